@@ -1,0 +1,66 @@
+#include "engine/core/Time.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace eng::Time {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+const Clock::time_point processStart = Clock::now();
+struct State {
+    double time = 0;
+    float delta = 0;
+    int64_t frames = 0;
+    double fixed = 0;
+    bool hasLast = false;
+    Clock::time_point last;
+    std::function<int64_t()> wall;
+};
+State& S() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+float deltaTime() { return S().delta; }
+double time() { return S().time; }
+int64_t frameCount() { return S().frames; }
+double realtimeSinceStartup() { return std::chrono::duration<double>(Clock::now() - processStart).count(); }
+void SetFixedStep(double dt) { S().fixed = dt > 0 ? dt : 0; }
+double fixedStep() { return S().fixed; }
+
+void BeginFrame() {
+    auto& s = S();
+    auto now = Clock::now();
+    double dt;
+    if (s.fixed > 0) {
+        dt = s.fixed;
+    } else if (!s.hasLast) {
+        dt = 0;
+    } else {
+        // A stall (a debugger, a slow load) must not teleport every animation.
+        dt = std::min(std::chrono::duration<double>(now - s.last).count(), 0.1);
+    }
+    s.last = now;
+    s.hasLast = true;
+    s.delta = static_cast<float>(dt);
+    s.time += dt;
+    ++s.frames;
+}
+
+void Reset() {
+    auto& s = S();
+    s = State{};
+}
+
+int64_t UnixSeconds() {
+    auto& s = S();
+    if (s.wall) return s.wall();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void SetWallClock(std::function<int64_t()> clock) { S().wall = std::move(clock); }
+
+}  // namespace eng::Time

@@ -1,0 +1,54 @@
+#pragma once
+// Touches, mouse and keys, fed each frame from SDL events (or from an input script). On the
+// desktop the left mouse button is one finger; the wheel and a trackpad pinch act as a two-finger
+// pinch around the pointer; Escape (and the Android back key) is the back key.
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+union SDL_Event;
+
+namespace eng {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;       // screen pixels, y up
+    Vec2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { Back, Tab, Return, Backspace, F1, F2, F3, F4, Left, Right, Up, Down, Space, Count };
+
+namespace Input {
+
+// Per frame: call BeginFrame, then ProcessEvent for each SDL event, then the event system reads.
+void BeginFrame();
+// Returns false when the event asks the program to quit (window closed).
+bool ProcessEvent(const SDL_Event& e);
+// Window coordinates (y down) to screen pixels (y up) need the screen height.
+void SetScreenSize(int width, int height);
+
+int touchCount();
+Touch GetTouch(int index);
+const std::vector<Touch>& touches();
+
+bool GetKeyDown(Key key);  // pressed this frame
+bool GetKey(Key key);      // held
+bool quitRequested();
+// Text typed this frame (UTF-8), for the focused text field.
+const std::string& inputString();
+
+// Synthetic input for scripts and tests, in screen pixels y up. A pointer held by id; id 0 is the
+// primary finger (the mouse).
+void InjectPointerDown(int id, Vec2 screen);
+void InjectPointerMove(int id, Vec2 screen);
+void InjectPointerUp(int id, Vec2 screen);
+void InjectKey(Key key);
+void InjectText(const std::string& utf8);
+void Reset();
+
+}  // namespace Input
+}  // namespace eng

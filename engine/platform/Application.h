@@ -1,0 +1,37 @@
+#pragma once
+// The app: its persistent data folder, version, identifier and platform, and quitting.
+#include <string>
+
+namespace eng {
+
+enum class RuntimePlatform { LinuxPlayer = 13, Android = 11, IPhonePlayer = 8 };
+enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+
+namespace Application {
+
+// The persistent data folder, without a trailing separator; created on first use.
+// Default: $XDG_DATA_HOME (or ~/.local/share) + "/" + identifier.
+const std::string& persistentDataPath();
+void SetPersistentDataPath(const std::string& path);
+
+const std::string& version();
+const std::string& identifier();
+void SetVersion(const std::string& version);
+void SetIdentifier(const std::string& identifier);
+RuntimePlatform platform();
+void SetPlatform(RuntimePlatform p);  // tests pretend to be a phone
+
+NetworkReachability internetReachability();
+void SetInternetReachability(NetworkReachability r);
+
+// Asks the program to end after the current frame.
+void Quit();
+bool quitRequested();
+void ResetQuit();
+
+// The system's preferred locale as a BCP 47 tag ("en-US", "zh-Hans-CN"); overridable.
+std::string systemLocale();
+void SetSystemLocale(const std::string& tag);  // empty restores detection
+
+}  // namespace Application
+}  // namespace eng
