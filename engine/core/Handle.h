@@ -51,7 +51,7 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     operator T*() const { return get(); }
     bool operator==(const Handle& o) const { return get() == o.get(); }
-    bool operator==(const T* p) const { return get() == p; }
+    bool operator==(T* p) const { return get() == p; }
     void reset() {
         life_.reset();
         ptr_ = nullptr;
