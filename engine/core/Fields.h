@@ -35,6 +35,9 @@ public:
     virtual std::vector<GameObject*> Objects(std::string_view key) const = 0;
     // Nested records, for fields such as a dropdown's options.
     virtual std::vector<std::unique_ptr<Fields>> List(std::string_view key) const = 0;
+    // True when the value is a list of records, so a field that takes either strings or records
+    // can choose the reader without a fault.
+    virtual bool IsRecordList(std::string_view) const { return false; }
     // Logs a content fault with the prefab file and the object path.
     virtual void Fault(std::string_view message) const = 0;
 

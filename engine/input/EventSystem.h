@@ -3,6 +3,7 @@
 // only if the release is over the same handler and the pointer did not start a drag), drag begin,
 // drag and drag end once it moved past the drag threshold, enter and exit as it crosses objects.
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/input/PointerEvents.h"
@@ -24,9 +25,12 @@ public:
     // Everything under the point, topmost first.
     void RaycastAll(Vec2 screenPoint, std::vector<RaycastResult>& out) const;
 
-    // Pixels the pointer must move before a press becomes a drag (scaled by dpi: 10 px at 160).
+    // Pixels the pointer must move before a press becomes a drag, at 160 dpi (10 by default);
+    // effectiveDragThreshold scales it by Screen::dpi().
     float dragThreshold() const { return dragThreshold_; }
     void SetDragThreshold(float px) { dragThreshold_ = px; }
+    float effectiveDragThreshold() const;
+    // Whether a pointer was over an object in the last processed frame (releases included).
     bool IsPointerOverGameObject() const;
     // Disables pointer processing (input blocked during an advert, say).
     void SetEnabled(bool enabled) { enabled_ = enabled; }
@@ -36,17 +40,19 @@ public:
 
 private:
     struct PointerState;
-    void ProcessPress(PointerEventData& d, bool pressed, bool released);
-    void ProcessMove(PointerEventData& d);
-    void ProcessDrag(PointerEventData& d);
-    void HandleEnterExit(PointerEventData& d, GameObject* newEnter);
+    void ProcessPress(PointerState& p, bool pressed, bool released);
+    void ProcessDrag(PointerState& p);
+    void HandleEnterExit(PointerState& p, GameObject* newEnter);
+    void Release(PointerState& p, bool click);
+    void ProcessScrolls();
 
     Scene& scene_;
     int hook_ = 0;
     std::vector<Raycaster*> raycasters_;
-    std::map<int, PointerEventData> pointers_;
+    std::map<int, std::unique_ptr<PointerState>> pointers_;
     float dragThreshold_ = 10;
     bool enabled_ = true;
+    bool over_ = false;
 };
 
 }  // namespace eng

@@ -15,7 +15,7 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
     int fingerId = 0;
-    Vec2 position;       // screen pixels, y up
+    Vec2 position;  // screen pixels, y up
     Vec2 deltaPosition;
     TouchPhase phase = TouchPhase::Began;
 };
@@ -48,7 +48,24 @@ void InjectPointerMove(int id, Vec2 screen);
 void InjectPointerUp(int id, Vec2 screen);
 void InjectKey(Key key);
 void InjectText(const std::string& utf8);
+// A mouse-wheel step at a point, as the device's wheel does it: a synthetic pinch (steps > 0
+// spread the fingers).
+void InjectWheel(Vec2 screen, float steps);
+// A scroll for IScrollHandler at a point (the wheel itself is the pinch); lines, up positive.
+void InjectScroll(Vec2 screen, float lines);
+// Everything back to no touches and no keys; the screen size is kept.
 void Reset();
+
+struct ScrollEvent {
+    Vec2 position;  // screen pixels, y up
+    float lines = 0;
+};
+// Scrolls injected this frame, for the event system.
+const std::vector<ScrollEvent>& scrollEvents();
+
+// Fingers of the desktop's synthetic pinch (the wheel and the trackpad).
+constexpr int kPinchFingerA = 100;
+constexpr int kPinchFingerB = 101;
 
 }  // namespace Input
 }  // namespace eng

@@ -14,7 +14,7 @@ namespace eng {
 struct RendererOptions {
     int width = 1080;  // the screen's pixel size: what the game sees as Screen.width / height
     int height = 1920;
-    bool headless = false;   // offscreen video driver
+    bool headless = false;  // offscreen video driver
     std::string title = "Game";
     bool vsync = false;
     // Largest window on a desktop display; the frame is scaled into it (the screen size stays).

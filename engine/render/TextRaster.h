@@ -12,21 +12,30 @@
 
 namespace eng {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
-                        LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 struct TextStyle {
     int fontSize = 40;  // in canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;        // break lines to fit the box width
+    bool wrap = true;  // break lines to fit the box width
     bool bold = false;
-    float lineSpacing = 1;   // multiple of the font's line height
-    bool bestFit = false;    // shrink (down to minSize) until the text fits the box
+    float lineSpacing = 1;  // multiple of the font's line height
+    bool bestFit = false;   // shrink (down to minSize) until the text fits the box
     int minSize = 10;
 };
 
 struct TextImage {
-    TexturePtr texture;     // null for empty text
+    TexturePtr texture;         // null for empty text
     int width = 0, height = 0;  // pixels of the texture
     // Where the texture goes inside the box, in box units from the box's top-left corner
     // (x right, y down); the texture was rasterised at `scale` pixels per unit.

@@ -1,0 +1,270 @@
+#include "engine/host/App.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/host/SceneDump.h"
+#include "engine/host/ScriptRunner.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UISystem.h"
+
+namespace eng {
+
+namespace {
+double EpochMsNow() {
+    return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+// Taken while the program's statics initialise: the nearest we get to the process start.
+const double processStartMs = EpochMsNow();
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+}  // namespace
+
+double ProcessStartEpochMs() {
+    if (const char* t0 = std::getenv("BENCH_T0")) {
+        char* end = nullptr;
+        double v = std::strtod(t0, &end);
+        if (end != t0 && v > 0) return v;
+    }
+    return processStartMs;
+}
+
+App::App(Options options, Config config) : options_(std::move(options)), config_(std::move(config)) {}
+
+App::~App() { Shutdown(); }
+
+Scene& App::scene() { return *scene_; }
+UISystem* App::ui() const { return ui_.get(); }
+Renderer* App::renderer() const { return renderer_.get(); }
+bool App::running() const { return initialised_ && !quit_; }
+
+bool App::Init() {
+    if (initialised_) return true;
+    if (!options_.headless && !HasDisplay()) options_.headless = true;
+
+    Application::SetIdentifier(config_.identifier);
+    Application::SetVersion(config_.version);
+    if (!options_.dataDir.empty()) Application::SetPersistentDataPath(options_.dataDir);
+    if (!options_.locale.empty()) Application::SetSystemLocale(options_.locale);
+    if (!options_.contentDir.empty()) Resources::SetRoot(options_.contentDir);
+    Screen::Set(options_.width, options_.height, options_.dpi);
+    Time::Reset();
+    Time::SetFixedStep(options_.fixedDt);
+
+    RendererOptions ro;
+    ro.width = options_.width;
+    ro.height = options_.height;
+    ro.headless = options_.headless;
+    ro.title = config_.title;
+    renderer_ = Renderer::Create(ro);
+    if (!renderer_) {
+        Log::Error("App: no renderer; the run goes on without drawing");
+    }
+    Input::Reset();
+    Input::SetScreenSize(options_.width, options_.height);
+    AudioSystem::Init();  // without a device the game runs silent
+
+    RegisterUIComponents();
+    RegisterAudioComponents();
+    if (config_.registerComponents) config_.registerComponents();
+
+    scene_ = std::make_unique<Scene>();
+    scene_->MakeCurrent();
+    events_ = std::make_unique<EventSystem>(*scene_);
+    ui_ = std::make_unique<UISystem>(*scene_, events_.get(), renderer_.get());
+    Tweens::Attach(*scene_);
+
+    ScriptRunner::Env env;
+    env.scene = scene_.get();
+    env.ui = ui_.get();
+    env.screenshot = [this](const std::string& p) { RequestScreenshot(p); };
+    env.dumpScene = [this](const std::string& p) { RequestDump(p); };
+    env.quit = [this] { Quit(0); };
+    script_ = std::make_unique<ScriptRunner>(std::vector<ScriptStep>{}, env);
+    if (!options_.script.empty()) {
+        std::ifstream in(options_.script, std::ios::binary);
+        if (!in) {
+            Log::Error("App: cannot read the script '" + options_.script + "'");
+            exitCode_ = 2;
+            return false;
+        }
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        auto steps = ParseScript(text, error);
+        if (!steps) {
+            Log::Error("App: script '" + options_.script + "': " + error);
+            exitCode_ = 2;
+            return false;
+        }
+        script_->Append(std::move(*steps));
+    }
+
+    // Input first in every frame: the device's events, then the script's.
+    inputHook_ = scene_->AddPhaseHook(FramePhase::Input, [this] {
+        Input::BeginFrame();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (!Input::ProcessEvent(e)) Quit(0);
+        }
+        if (script_) {
+            script_->Tick(Time::deltaTime());
+            if (script_->failed()) Quit(3);
+        }
+    });
+    initialised_ = true;
+
+    if (!options_.show.empty()) {
+        GameObject* canvas = CreateRootCanvas("Canvas", 0);
+        if (!Resources::Instantiate(options_.show, canvas)) {
+            Log::Error("App: --show '" + options_.show + "' could not be loaded");
+            exitCode_ = 2;
+            return false;
+        }
+    } else if (config_.boot) {
+        config_.boot(*this);
+    }
+    return true;
+}
+
+GameObject* App::CreateRootCanvas(const std::string& name, int sortingOrder) {
+    GameObject* g = scene_->CreateObject(name);
+    auto* canvas = g->AddComponent<Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    auto* scaler = g->AddComponent<CanvasScaler>();
+    scaler->referenceResolution = {1080, 1920};
+    // Narrow phones scale by width, wider screens by height.
+    float r = static_cast<float>(options_.width) / static_cast<float>(options_.height);
+    scaler->matchWidthOrHeight = r >= 0.59f ? 1.f : 0.f;
+    return g;
+}
+
+void App::RunSteps(const std::string& scriptText) {
+    std::string error;
+    auto steps = ParseScript(scriptText, error);
+    if (!steps) {
+        Log::Error("App: " + error);
+        return;
+    }
+    script_->Append(std::move(*steps));
+}
+
+void App::Frame() {
+    if (!initialised_) return;
+    if (renderer_) renderer_->BeginFrame(Color::Black());
+    scene_->Frame();
+    FinishFrame();
+    ++frames_;
+    if (options_.frames > 0 && frames_ >= options_.frames) quit_ = true;
+    if (Application::quitRequested()) quit_ = true;
+}
+
+void App::FinishFrame() {
+    bool last = quit_ || Application::quitRequested() || (options_.frames > 0 && frames_ + 1 >= options_.frames);
+    if (last && !options_.screenshot.empty()) pendingShots_.push_back(options_.screenshot);
+    for (auto& p : pendingShots_)
+        if (!WriteScreenshot(p) && exitCode_ == 0) exitCode_ = 1;
+    pendingShots_.clear();
+    for (auto& p : pendingDumps_) {
+        std::ofstream out(p, std::ios::binary);
+        out << DumpSceneJson();
+        if (!out) Log::Error("App: cannot write the scene dump '" + p + "'");
+    }
+    pendingDumps_.clear();
+    if (renderer_) renderer_->Present();
+    double now = Time::realtimeSinceStartup() * 1000.0;
+    if (firstFrameMs_ < 0) firstFrameMs_ = EpochMsNow() - ProcessStartEpochMs();
+    if (lastPresent_ >= 0 && frames_ >= 60) frameTimes_.push_back(now - lastPresent_);
+    lastPresent_ = now;
+}
+
+void App::RequestScreenshot(const std::string& path) { pendingShots_.push_back(path); }
+
+void App::RequestDump(const std::string& path) { pendingDumps_.push_back(path); }
+
+bool App::WriteScreenshot(const std::string& path) {
+    if (!renderer_) {
+        Log::Error("App: no renderer to take the screenshot '" + path + "'");
+        return false;
+    }
+    CapturedFrame f;
+    if (!renderer_->Capture(f)) return false;
+    return WritePng(f, path);
+}
+
+std::string App::DumpSceneJson() const { return scene_ ? SceneDumpJson(*scene_, ui_.get()) : "[]"; }
+
+void App::Quit(int code) {
+    if (code != 0 && exitCode_ == 0) exitCode_ = code;
+    quit_ = true;
+}
+
+void App::PrintStats() const {
+    std::vector<double> t = frameTimes_;
+    double median = 0, mean = 0;
+    if (!t.empty()) {
+        std::sort(t.begin(), t.end());
+        median = t[t.size() / 2];
+        for (double v : t) mean += v;
+        mean /= static_cast<double>(t.size());
+    }
+    std::printf("first_frame_ms %.1f\nframe_ms_median %.2f\nframe_ms_mean %.2f\n", firstFrameMs_, median, mean);
+    std::fflush(stdout);
+}
+
+int App::Run() {
+    if (!Init()) return exitCode_ ? exitCode_ : 1;
+    while (!quit_) Frame();
+    if (!options_.dumpScene.empty()) {
+        std::ofstream out(options_.dumpScene, std::ios::binary);
+        out << DumpSceneJson();
+        if (!out) {
+            Log::Error("App: cannot write the scene dump '" + options_.dumpScene + "'");
+            if (exitCode_ == 0) exitCode_ = 1;
+        }
+    }
+    if (script_ && script_->failed() && exitCode_ == 0) exitCode_ = 3;
+    if (options_.stats) PrintStats();
+    Shutdown();
+    return exitCode_;
+}
+
+void App::Shutdown() {
+    if (!initialised_) return;
+    initialised_ = false;
+    if (scene_) scene_->RemovePhaseHook(inputHook_);
+    script_.reset();
+    if (scene_) scene_->Clear();
+    ui_.reset();
+    events_.reset();
+    scene_.reset();
+    Resources::Clear();
+    AudioClip::ClearCache();
+    AudioSystem::Shutdown();
+    renderer_.reset();
+}
+
+}  // namespace eng

@@ -1,0 +1,281 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/render/TextureRegistry.h"
+
+namespace eng {
+
+// DrawList vertices go to SDL unconverted.
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(Vertex, x) == offsetof(SDL_Vertex, position.x));
+static_assert(offsetof(Vertex, y) == offsetof(SDL_Vertex, position.y));
+static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color.r));
+static_assert(offsetof(Vertex, a) == offsetof(SDL_Vertex, color.a));
+static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord.x));
+static_assert(offsetof(Vertex, v) == offsetof(SDL_Vertex, tex_coord.y));
+
+namespace {
+
+constexpr int kPhoneTextureLimit = 2048;
+SdlRenderer* gCurrent = nullptr;
+
+std::string SdlError(const char* what) {
+    return std::string(what) + ": " + SDL_GetError();
+}
+
+int DriverIndex(const char* name) {
+    int n = SDL_GetNumRenderDrivers();
+    for (int i = 0; i < n; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcasecmp(info.name, name) == 0) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+Renderer* Renderer::Current() {
+    return gCurrent;
+}
+
+std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options) {
+    if (gCurrent) {
+        Log::Error("Renderer::Create: a renderer is already live");
+        return nullptr;
+    }
+    auto r = std::make_unique<SdlRenderer>(options);
+    if (!r->ok()) return nullptr;
+    return r;
+}
+
+SdlRenderer::SdlRenderer(const RendererOptions& options) {
+    if (!Open(options)) {
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        renderer_ = nullptr;
+        window_ = nullptr;
+        return;
+    }
+    if (!gCurrent) gCurrent = this;
+}
+
+SdlRenderer::~SdlRenderer() {
+    if (gCurrent == this) gCurrent = nullptr;
+    // SDL_DestroyRenderer frees every texture it made; holders left over must not free them again.
+    TextureRegistry::Clear();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlRenderer::Open(const RendererOptions& options) {
+    if (options.width <= 0 || options.height <= 0) {
+        Log::Error("SdlRenderer: bad screen size " + std::to_string(options.width) + "x" +
+                   std::to_string(options.height));
+        return false;
+    }
+    width_ = options.width;
+    height_ = options.height;
+    const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+    if ((options.headless || noDisplay) && !std::getenv("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(SdlError("SdlRenderer: SDL video did not start"));
+        return false;
+    }
+    videoStarted_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    headless_ = options.headless || (driver && SDL_strcmp(driver, "offscreen") == 0);
+
+    int winW = width_, winH = height_;
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (headless_) {
+        flags |= SDL_WINDOW_HIDDEN;
+    } else {
+        // Fit the display, keeping the aspect; the logical size keeps screen pixels everywhere.
+        double scale = 1;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+            scale = std::min({scale, usable.w / double(width_), usable.h * 0.92 / height_});
+        if (options.maxWindowHeight > 0) scale = std::min(scale, options.maxWindowHeight / double(height_));
+        winW = std::max(1, int(width_ * scale));
+        winH = std::max(1, int(height_ * scale));
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW,
+                               winH, flags);
+    if (!window_) {
+        // Without GL the software renderer still works.
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   winW, winH, flags & ~SDL_WINDOW_OPENGL);
+    }
+    if (!window_) {
+        Log::Error(SdlError("SdlRenderer: SDL_CreateWindow failed"));
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (!CreateSdlRenderer(options.vsync)) return false;
+
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        backend_ = info.name ? info.name : "";
+        int side = std::min(info.max_texture_width, info.max_texture_height);
+        maxTextureSize_ = side > 0 ? std::min(side, kPhoneTextureLimit) : kPhoneTextureLimit;
+    }
+    if (SDL_RenderSetLogicalSize(renderer_, width_, height_) != 0)
+        Log::Error(SdlError("SdlRenderer: SDL_RenderSetLogicalSize failed"));
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+bool SdlRenderer::CreateSdlRenderer(bool vsync) {
+    const Uint32 flags = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    std::string tried;
+    for (const char* name : {"opengles2", "opengl", "software"}) {
+        int index = DriverIndex(name);
+        if (index < 0) {
+            tried += std::string(" ") + name + " (not built in)";
+            continue;
+        }
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, name);
+        renderer_ = SDL_CreateRenderer(window_, index, flags);
+        if (renderer_) return true;
+        tried += std::string(" ") + name + " (" + SDL_GetError() + ")";
+    }
+    Log::Error("SdlRenderer: no SDL renderer could be created:" + tried);
+    return false;
+}
+
+TexturePtr SdlRenderer::CreateTexture(int width, int height, const uint8_t* rgba, int pitch) {
+    if (!renderer_) {
+        Log::Error("SdlRenderer::CreateTexture: no renderer");
+        return nullptr;
+    }
+    if (width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_) {
+        Log::Error("SdlRenderer::CreateTexture: bad size " + std::to_string(width) + "x" +
+                   std::to_string(height) + " (limit " + std::to_string(maxTextureSize_) + ")");
+        return nullptr;
+    }
+    if (rgba && pitch < width * 4) {
+        Log::Error("SdlRenderer::CreateTexture: pitch " + std::to_string(pitch) + " too small");
+        return nullptr;
+    }
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) {
+        Log::Error(SdlError("SdlRenderer::CreateTexture: SDL_CreateTexture failed"));
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    auto texture = std::make_shared<Texture>(t, width, height);
+    TextureRegistry::Add(texture.get());
+    if (rgba && !texture->Update(rgba, pitch)) return nullptr;
+    return texture;
+}
+
+void SdlRenderer::SetClip(const ClipRect& clip) {
+    if (clipKnown_ && clip == clip_) return;
+    if (clip.enabled()) {
+        SDL_Rect r{clip.x, clip.y, std::max(0, clip.w), std::max(0, clip.h)};
+        SDL_RenderSetClipRect(renderer_, &r);
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    clip_ = clip;
+    clipKnown_ = true;
+}
+
+void SdlRenderer::BeginFrame(Color clear) {
+    if (!renderer_) return;
+    SetClip({});
+    uint32_t c = clear.Packed();
+    SDL_SetRenderDrawColor(renderer_, c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff, c >> 24);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::Draw(const DrawList& list) {
+    if (!renderer_) return;
+    const auto nIndices = list.indices.size();
+    const auto nVertices = static_cast<long long>(list.vertices.size());
+    bool reportedDead = false;
+    for (const DrawCommand& cmd : list.commands) {
+        if (cmd.indexCount == 0) continue;
+        if (cmd.indexCount % 3 != 0 || cmd.firstIndex > nIndices ||
+            cmd.indexCount > nIndices - cmd.firstIndex) {
+            Log::Error("SdlRenderer::Draw: command indices " + std::to_string(cmd.firstIndex) + "+" +
+                       std::to_string(cmd.indexCount) + " outside the list's " + std::to_string(nIndices));
+            continue;
+        }
+        SDL_Texture* tex = nullptr;
+        if (cmd.texture) {
+            if (!cmd.texture->native() || !TextureRegistry::IsLive(cmd.texture)) {
+                if (!reportedDead) Log::Error("SdlRenderer::Draw: a texture whose renderer is gone; skipped");
+                reportedDead = true;
+                continue;
+            }
+            tex = static_cast<SDL_Texture*>(cmd.texture->native());
+        }
+        // SDL checks every index against num_vertices and some backends walk the vertex range, so
+        // each command gets just the vertex span it uses, with indices rebased onto it.
+        const int* idx = list.indices.data() + cmd.firstIndex;
+        auto [lo, hi] = std::minmax_element(idx, idx + cmd.indexCount);
+        if (*lo < 0 || *hi >= nVertices) {
+            Log::Error("SdlRenderer::Draw: index " + std::to_string(*lo < 0 ? *lo : *hi) + " outside " +
+                       std::to_string(nVertices) + " vertices");
+            continue;
+        }
+        const int base = *lo;
+        scratchIndices_.resize(cmd.indexCount);
+        for (uint32_t i = 0; i < cmd.indexCount; ++i) scratchIndices_[i] = idx[i] - base;
+        SetClip(cmd.clip);
+        const auto* verts = reinterpret_cast<const SDL_Vertex*>(list.vertices.data() + base);
+        if (SDL_RenderGeometry(renderer_, tex, verts, *hi - base + 1, scratchIndices_.data(),
+                               static_cast<int>(cmd.indexCount)) != 0)
+            Log::Error(SdlError("SdlRenderer::Draw: SDL_RenderGeometry failed"));
+    }
+}
+
+void SdlRenderer::Finish() {
+    if (!renderer_) return;
+    uint8_t pixel[4];
+    SDL_Rect r{0, 0, 1, 1};
+    if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, pixel, 4) != 0)
+        Log::Error(SdlError("SdlRenderer::Finish: SDL_RenderReadPixels failed"));
+}
+
+bool SdlRenderer::Capture(CapturedFrame& out) {
+    if (!renderer_) {
+        Log::Error("SdlRenderer::Capture: no renderer");
+        return false;
+    }
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        Log::Error(SdlError("SdlRenderer::Capture: no output size"));
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(size_t(w) * h * 4, 0);
+    // The rect is in output pixels; SDL clips it to the viewport, so letterbox bars stay black.
+    SDL_Rect r{0, 0, w, h};
+    if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) != 0) {
+        Log::Error(SdlError("SdlRenderer::Capture: SDL_RenderReadPixels failed"));
+        return false;
+    }
+    return true;
+}
+
+void SdlRenderer::Present() {
+    if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+}  // namespace eng

@@ -1,0 +1,41 @@
+#include "engine/render/TextureRegistry.h"
+
+#include <mutex>
+#include <unordered_set>
+
+namespace eng::TextureRegistry {
+namespace {
+
+// Textures may be released from any thread (the last shared_ptr holder), so the set is guarded.
+std::mutex& Mutex() {
+    static std::mutex m;
+    return m;
+}
+std::unordered_set<const Texture*>& Live() {
+    static std::unordered_set<const Texture*> live;
+    return live;
+}
+
+}  // namespace
+
+void Add(const Texture* texture) {
+    std::lock_guard lock(Mutex());
+    Live().insert(texture);
+}
+
+bool Remove(const Texture* texture) {
+    std::lock_guard lock(Mutex());
+    return Live().erase(texture) > 0;
+}
+
+bool IsLive(const Texture* texture) {
+    std::lock_guard lock(Mutex());
+    return Live().count(texture) > 0;
+}
+
+void Clear() {
+    std::lock_guard lock(Mutex());
+    Live().clear();
+}
+
+}  // namespace eng::TextureRegistry

@@ -1,0 +1,61 @@
+#include "engine/resources/MaterialLoader.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace eng::MaterialLoader {
+
+using nlohmann::json;
+
+MaterialPtr Parse(std::string_view text, const std::string& name, const std::string& file) {
+    json j;
+    try {
+        j = json::parse(text, nullptr, true, true);
+    } catch (const json::parse_error& e) {
+        Log::Error(file + ": bad JSON: " + e.what());
+        return nullptr;
+    }
+    if (!j.is_object()) {
+        Log::Error(file + ": a material should be a JSON object");
+        return nullptr;
+    }
+    auto m = std::make_shared<Material>();
+    m->name = name;
+    if (auto it = j.find("shader"); it != j.end()) {
+        if (it->is_string())
+            m->shader = it->get<std::string>();
+        else
+            Log::Error(file + ": 'shader' should be a string");
+    }
+    if (auto it = j.find("floats"); it != j.end()) {
+        if (!it->is_object())
+            Log::Error(file + ": 'floats' should be an object of numbers");
+        else
+            for (auto& [key, v] : it->items()) {
+                if (v.is_number())
+                    m->floats[key] = v.get<float>();
+                else
+                    Log::Error(file + ": float '" + key + "' should be a number, not " + v.dump());
+            }
+    }
+    if (auto it = j.find("vectors"); it != j.end()) {
+        if (!it->is_object())
+            Log::Error(file + ": 'vectors' should be an object of [x, y, z, w]");
+        else
+            for (auto& [key, v] : it->items()) {
+                bool ok = v.is_array() && !v.empty() && v.size() <= 4;
+                for (auto& c : v) ok = ok && c.is_number();
+                if (!ok) {
+                    Log::Error(file + ": vector '" + key + "' should be [x, y, z, w], not " + v.dump());
+                    continue;
+                }
+                float c[4] = {0, 0, 0, 0};
+                for (size_t i = 0; i < v.size(); ++i) c[i] = v[i].get<float>();
+                m->vectors[key] = Color(c[0], c[1], c[2], c[3]);
+            }
+    }
+    return m;
+}
+
+}  // namespace eng::MaterialLoader

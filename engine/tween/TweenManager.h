@@ -1,0 +1,43 @@
+#pragma once
+// Plays the tweens of one scene in its Tweens phase. One per scene, made on first use; tweens
+// added during a tick start with the next one. A Scene::Clear ends them all with the objects.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/tween/Tween.h"
+
+namespace eng {
+
+class Scene;
+class GameObject;
+
+class TweenManager {
+public:
+    // The scene's manager, hooked into its Tweens phase on first use.
+    static TweenManager& For(Scene& scene);
+    ~TweenManager();
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    void Add(TweenPtr t);
+    // One step of every playing tween.
+    void Tick(float dt);
+    // Kills the tweens bound to target (not those inside sequences); returns how many.
+    int Kill(const GameObject* target, bool complete = false);
+    // Kills every tween.
+    void KillAll();
+    // Tweens alive here, the waiting ones included.
+    int count() const;
+
+    explicit TweenManager(Scene& scene);
+
+private:
+    Scene* scene_;
+    int hook_ = 0;
+    Handle<GameObject> sentinel_;  // dies with the scene's objects: tells a stale manager
+    std::vector<TweenPtr> active_, pending_;
+    bool ticking_ = false;
+};
+
+}  // namespace eng

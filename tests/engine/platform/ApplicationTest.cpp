@@ -1,0 +1,190 @@
+#include "engine/platform/Application.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Vibration.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder per test, and the Application and Prefs state put back afterwards.
+class PlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("hf-platform-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        if (const char* x = std::getenv("XDG_DATA_HOME")) oldXdg = x;
+        if (const char* h = std::getenv("HOME")) oldHome = h;
+        hook = Log::AddHook([this](const std::string& m, const std::string&, LogType t) {
+            if (t == LogType::Error) errors.push_back(m);
+        });
+        Log::SetConsoleEnabled(false);
+        Application::SetPersistentDataPath((dir / "data").string());
+        Prefs::Reload();
+    }
+    void TearDown() override {
+        Log::RemoveHook(hook);
+        Log::SetConsoleEnabled(true);
+        if (oldXdg.empty())
+            ::unsetenv("XDG_DATA_HOME");
+        else
+            ::setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+        ::setenv("HOME", oldHome.c_str(), 1);
+        Application::SetPersistentDataPath("");
+        Application::SetIdentifier("com.quirkquest.and");
+        Prefs::Reload();
+        fs::remove_all(dir);
+    }
+    bool Logged(const std::string& part) const {
+        for (auto& e : errors)
+            if (e.find(part) != std::string::npos) return true;
+        return false;
+    }
+    fs::path dir;
+    std::string oldXdg, oldHome;
+    std::vector<std::string> errors;
+    int hook = 0;
+};
+
+TEST_F(PlatformTest, DataPathFollowsXdgDataHomeAndIdentifier) {
+    ::setenv("XDG_DATA_HOME", (dir / "xdg/").c_str(), 1);
+    Application::SetPersistentDataPath("");
+    Application::SetIdentifier("com.test.game");
+    std::string expected = (dir / "xdg" / "com.test.game").string();
+    EXPECT_EQ(Application::persistentDataPath(), expected);
+    EXPECT_TRUE(fs::is_directory(expected)) << "created on first use";
+
+    Application::SetIdentifier("com.test.other");
+    EXPECT_EQ(Application::persistentDataPath(), (dir / "xdg" / "com.test.other").string());
+
+    // Relative values are not base folders by the XDG rules; HOME is used instead.
+    ::setenv("XDG_DATA_HOME", "relative/dir", 1);
+    ::setenv("HOME", (dir / "home").c_str(), 1);
+    Application::SetPersistentDataPath("");
+    EXPECT_EQ(Application::persistentDataPath(), (dir / "home/.local/share/com.test.other").string());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PlatformTest, UncreatableDataFolderIsLoggedAndPrefsKeepWorkingInMemory) {
+    std::ofstream(dir / "file") << "x";
+    Application::SetPersistentDataPath((dir / "file" / "sub").string());
+    EXPECT_EQ(Application::persistentDataPath(), (dir / "file" / "sub").string());
+    EXPECT_TRUE(Logged("cannot create the data folder"));
+
+    Prefs::Reload();
+    Prefs::SetInt("coins", 5);
+    EXPECT_TRUE(Logged("Prefs: cannot write"));
+    EXPECT_EQ(Prefs::GetInt("coins"), 5);
+}
+
+TEST_F(PlatformTest, PrefsRoundTripThroughTheFile) {
+    Prefs::SetInt("coins", -42);
+    Prefs::SetFloat("music", 0.25f);
+    Prefs::SetString("name", "Ünïcode \"quoted\"");
+    Prefs::SetInt("gone", 1);
+    Prefs::DeleteKey("gone");
+    fs::path file = dir / "data" / "prefs.json";
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(dir / "data" / "prefs.json.tmp"));
+
+    Prefs::Reload();  // everything below comes from the file
+    EXPECT_EQ(Prefs::GetInt("coins"), -42);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("music"), 0.25f);
+    EXPECT_EQ(Prefs::GetString("name"), "Ünïcode \"quoted\"");
+    EXPECT_FALSE(Prefs::HasKey("gone"));
+    // A value of another type reads as the default.
+    EXPECT_EQ(Prefs::GetInt("name", 7), 7);
+    EXPECT_EQ(Prefs::GetString("coins", "d"), "d");
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("coins"), -42.f);
+
+    Prefs::SetFloat("bad", std::numeric_limits<float>::infinity());
+    EXPECT_FALSE(Prefs::HasKey("bad"));
+    EXPECT_TRUE(Logged("non-finite"));
+
+    Prefs::DeleteAll();
+    Prefs::Reload();
+    EXPECT_FALSE(Prefs::HasKey("coins"));
+}
+
+TEST_F(PlatformTest, PrefsFollowTheDataFolder) {
+    Prefs::SetInt("level", 3);
+    Application::SetPersistentDataPath((dir / "other").string());
+    EXPECT_FALSE(Prefs::HasKey("level"));
+    Application::SetPersistentDataPath((dir / "data").string());
+    EXPECT_EQ(Prefs::GetInt("level"), 3);
+}
+
+TEST_F(PlatformTest, CorruptPrefsFileIsLoggedAndTreatedAsEmpty) {
+    const char* bad[] = {"{\"coins\": 3,", "[1, 2]", "\xff\xfe garbage"};
+    for (const char* text : bad) {
+        errors.clear();
+        fs::create_directories(dir / "data");
+        std::ofstream(dir / "data" / "prefs.json", std::ios::binary) << text;
+        Prefs::Reload();
+        EXPECT_FALSE(Prefs::HasKey("coins")) << text;
+        EXPECT_TRUE(Logged("is not a JSON object")) << text;
+        EXPECT_EQ(Prefs::GetInt("coins", 9), 9);
+
+        // The next write replaces it with a good file.
+        Prefs::SetInt("coins", 4);
+        Prefs::Reload();
+        EXPECT_EQ(Prefs::GetInt("coins"), 4);
+        Prefs::DeleteAll();
+    }
+}
+
+TEST(Platform, ScreenAndApplicationDefaults) {
+    EXPECT_EQ(Screen::targetFrameRate(), 60);
+    Screen::SetTargetFrameRate(30);
+    EXPECT_EQ(Screen::targetFrameRate(), 30);
+    Screen::SetTargetFrameRate(-1);
+    EXPECT_EQ(Screen::targetFrameRate(), 60);
+
+    EXPECT_EQ(Screen::width(), 1080);
+    EXPECT_EQ(Screen::height(), 1920);
+    EXPECT_FLOAT_EQ(Screen::dpi(), 420.f);
+    Screen::Set(0, 100, 160);  // refused, logged
+    EXPECT_EQ(Screen::width(), 1080);
+    Screen::Set(720, 1280, 320);
+    EXPECT_EQ(Screen::width(), 720);
+    Screen::Set(1080, 1920, 420);
+
+    EXPECT_EQ(Application::version(), "1.0.0");
+    EXPECT_EQ(Application::identifier(), "com.quirkquest.and");
+    EXPECT_EQ(Application::platform(), RuntimePlatform::LinuxPlayer);
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+    Application::SetInternetReachability(NetworkReachability::NotReachable);
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
+    Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+
+    EXPECT_FALSE(Application::quitRequested());
+    Application::Quit();
+    EXPECT_TRUE(Application::quitRequested());
+    Application::ResetQuit();
+    EXPECT_FALSE(Application::quitRequested());
+}
+
+TEST(Platform, VibrationWithoutAControllerOnlyCounts) {
+    Vibration::Reset();
+    Vibration::Vibrate();
+    Vibration::Vibrate(-5);
+    EXPECT_EQ(Vibration::count(), 2);
+    Vibration::Reset();
+    EXPECT_EQ(Vibration::count(), 0);
+}
+
+}  // namespace
