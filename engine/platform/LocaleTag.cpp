@@ -52,12 +52,14 @@ std::string Build(std::string_view language, std::string_view script, std::strin
         if (!AllAlpha(script) || script.size() != 4) return {};
         std::string s = Lower(script);
         s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
-        tag += "-" + s;
+        tag += '-';
+        tag += s;
     }
     if (!region.empty()) {
         bool ok = (AllAlpha(region) && region.size() == 2) || (AllDigit(region) && region.size() == 3);
         if (!ok) return {};
-        tag += "-" + Upper(region);
+        tag += '-';
+        tag += Upper(region);
     }
     return tag;
 }

@@ -99,7 +99,7 @@ bool SdlRenderer::Open(const RendererOptions& options) {
     if (headless_) {
         flags |= SDL_WINDOW_HIDDEN;
     } else {
-        // Fit the display, keeping the aspect; the logical size keeps screen pixels everywhere.
+        // Fit the display, keeping the proportions; the logical size keeps screen pixels everywhere.
         double scale = 1;
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
