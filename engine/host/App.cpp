@@ -237,7 +237,18 @@ void App::PrintStats() const {
 
 int App::Run() {
     if (!Init()) return exitCode_ ? exitCode_ : 1;
-    while (!quit_) Frame();
+    // In a window, hold the frame rate the game asks for instead of spinning the CPU; headless runs
+    // go as fast as they can (tests, benchmarks).
+    const bool paced = !options_.headless;
+    while (!quit_) {
+        double start = Time::realtimeSinceStartup();
+        Frame();
+        if (paced) {
+            double budget = 1.0 / std::max(1, Screen::targetFrameRate());
+            double left = budget - (Time::realtimeSinceStartup() - start);
+            if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+        }
+    }
     if (!options_.dumpScene.empty()) {
         std::ofstream out(options_.dumpScene, std::ios::binary);
         out << DumpSceneJson();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlDriverPin.h"
 #include "engine/render/TextureRegistry.h"
 
 namespace eng {
@@ -120,6 +121,8 @@ bool SdlRenderer::Open(const RendererOptions& options) {
         Log::Error(SdlError("SdlRenderer: SDL_CreateWindow failed"));
         return false;
     }
+    // The GL window loaded the driver; the GLES renderer may recreate the window and reload it.
+    PinGlDriver();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (!CreateSdlRenderer(options.vsync)) return false;
 
@@ -132,6 +135,7 @@ bool SdlRenderer::Open(const RendererOptions& options) {
     if (SDL_RenderSetLogicalSize(renderer_, width_, height_) != 0)
         Log::Error(SdlError("SdlRenderer: SDL_RenderSetLogicalSize failed"));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    PinGlDriver();
     return true;
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+// Whole-file reads and crash-safe replacement for the record files: a save writes a temporary file
+// in the same folder, flushes it to disk and renames it over the old one, so the old file stays
+// whole until the new one is complete. A file that cannot be used is moved aside, never deleted.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct RecordFile {
+    static constexpr size_t kMaxBytes = 16u << 20;  // larger files are not ours
+
+    enum class ReadStatus { Ok, Missing, Failed };
+    struct ReadResult {
+        ReadStatus status = ReadStatus::Failed;
+        std::vector<uint8_t> bytes;
+        std::string error;
+    };
+    static ReadResult Read(const std::string& path);
+
+    // Replaces path's content with bytes; false (old file untouched, error set) on any failure.
+    static bool WriteAtomic(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
+    // Writes in place with the same flush, for the benchmark's comparison.
+    static bool WriteInPlace(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
+    // The temporary file a save of path writes before the rename.
+    static std::string TempPathFor(const std::string& path);
+
+    // Renames path to path + ".unreadable-<unix seconds>" (a "-N" suffix when that exists);
+    // returns the new path, or none (error set) when the rename failed.
+    static std::optional<std::string> MoveAside(const std::string& path, int64_t unixSeconds,
+                                                std::string& error);
+};
+
+}  // namespace game
