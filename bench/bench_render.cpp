@@ -67,7 +67,8 @@ struct Fixture {
         GameObject* root = scene->CreateObject("Canvas");
         root->AddComponent<Canvas>();
         root->AddComponent<CanvasScaler>();
-        SpritePtr sprites[] = {Resources::LoadSprite("Art/Demo/ring", 96), Resources::LoadSprite("Art/Demo/button", 96),
+        SpritePtr sprites[] = {Resources::LoadSprite("Art/Demo/ring", 96),
+                               Resources::LoadSprite("Art/Demo/button", 96),
                                Resources::LoadSprite("Art/Demo/panel", 96)};
         for (int i = 0; i < 300; ++i) {
             GameObject* g = scene->CreateObject("sprite", root);

@@ -5,9 +5,13 @@
 
 namespace eng {
 
-RectTransform& Component::transform() const { return owner_->transform(); }
+RectTransform& Component::transform() const {
+    return owner_->transform();
+}
 
-Scene* Component::scene() const { return owner_ ? owner_->scene() : nullptr; }
+Scene* Component::scene() const {
+    return owner_ ? owner_->scene() : nullptr;
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();

@@ -133,7 +133,8 @@ void GameObject::Destroy(Component* c) {
     g->scene_->StopRoutinesOf(c);
     if (c->awoken_) c->OnDestroy();
     c->MarkDestroyed();
-    auto it = std::find_if(g->components_.begin(), g->components_.end(), [c](auto& p) { return p.get() == c; });
+    auto it =
+        std::find_if(g->components_.begin(), g->components_.end(), [c](auto& p) { return p.get() == c; });
     if (it != g->components_.end()) {
         g->scene_->deadComponents_.push_back(std::move(*it));
         g->components_.erase(it);
@@ -172,7 +173,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         Vec3 ps = newParent ? newParent->transform_.lossyScale() : Vec3{1, 1, 1};
         auto safe = [](float a, float b) { return b != 0 ? a / b : a; };
-        transform_.localScale = {safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z)};
+        transform_.localScale = {safe(worldScale.x, ps.x), safe(worldScale.y, ps.y),
+                                 safe(worldScale.z, ps.z)};
         transform_.localRotation = worldRot - (newParent ? newParent->transform_.eulerZ() : 0);
         transform_.SetPosition(worldPos);
     }
@@ -257,7 +259,8 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const std::s
 Component* GameObject::AddComponent(std::string_view typeName) {
     const ComponentType* t = ComponentRegistry::Find(typeName);
     if (!t) {
-        Log::Error("AddComponent: unknown component type '" + std::string(typeName) + "' on '" + Path() + "'");
+        Log::Error("AddComponent: unknown component type '" + std::string(typeName) + "' on '" + Path() +
+                   "'");
         return nullptr;
     }
     return Attach(t->create(), &t->name);

@@ -16,11 +16,21 @@ namespace Log {
 using Hook = std::function<void(const std::string& message, const std::string& stackTrace, LogType type)>;
 
 void Write(LogType type, std::string_view message);
-inline void Info(std::string_view message) { Write(LogType::Log, message); }
-inline void Warning(std::string_view message) { Write(LogType::Warning, message); }
-inline void Error(std::string_view message) { Write(LogType::Error, message); }
-inline void Exception(std::string_view message) { Write(LogType::Exception, message); }
-inline void Assert(std::string_view message) { Write(LogType::Assert, message); }
+inline void Info(std::string_view message) {
+    Write(LogType::Log, message);
+}
+inline void Warning(std::string_view message) {
+    Write(LogType::Warning, message);
+}
+inline void Error(std::string_view message) {
+    Write(LogType::Error, message);
+}
+inline void Exception(std::string_view message) {
+    Write(LogType::Exception, message);
+}
+inline void Assert(std::string_view message) {
+    Write(LogType::Assert, message);
+}
 
 // Returns an id for RemoveHook.
 int AddHook(Hook hook);

@@ -36,9 +36,9 @@ public:
     Obscured() : Obscured(T{}) {}
     Obscured(const T& value) : key_(detail::NextObscuredKey()) { Set(value); }  // NOLINT: reads as T
     template <class S>
-        requires(std::is_same_v<T, std::string> && std::is_convertible_v<const S&, std::string> &&
-                 !std::is_same_v<S, std::string>)
-    Obscured(const S& value) : Obscured(std::string(value)) {}  // NOLINT: string literals
+    requires(std::is_same_v<T, std::string>&& std::is_convertible_v<const S&, std::string> &&
+             !std::is_same_v<S, std::string>) Obscured(const S& value)
+        : Obscured(std::string(value)) {}  // NOLINT: string literals
     // A copy gets its own key.
     Obscured(const Obscured& other) : Obscured(other.Get()) {}
     Obscured& operator=(const Obscured& other) {
@@ -76,31 +76,25 @@ public:
 
     // Arithmetic in place, as the plain value allows.
     template <class U>
-        requires std::is_arithmetic_v<T>
-    Obscured& operator+=(const U& d) {
+    requires std::is_arithmetic_v<T> Obscured& operator+=(const U& d) {
         return *this = static_cast<T>(Get() + d);
     }
     template <class U>
-        requires std::is_arithmetic_v<T>
-    Obscured& operator-=(const U& d) {
+    requires std::is_arithmetic_v<T> Obscured& operator-=(const U& d) {
         return *this = static_cast<T>(Get() - d);
     }
-    Obscured& operator++()
-        requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-    {
+    Obscured& operator++() requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
         return *this = static_cast<T>(Get() + 1);
     }
-    Obscured& operator--()
-        requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-    {
+    Obscured& operator--() requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
         return *this = static_cast<T>(Get() - 1);
     }
 
     // Text compares with text; numbers compare through the plain value's built-in operators.
     friend bool operator==(const Obscured& a, const Obscured& b) { return a.Get() == b.Get(); }
     template <class S>
-        requires(std::is_same_v<T, std::string> && std::is_convertible_v<const S&, std::string_view>)
-    friend bool operator==(const Obscured& a, const S& b) {
+    requires(std::is_same_v<T, std::string>&& std::is_convertible_v<const S&, std::string_view>) friend bool
+    operator==(const Obscured& a, const S& b) {
         return a.Get() == std::string_view(b);
     }
 

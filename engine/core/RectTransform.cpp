@@ -19,14 +19,18 @@ Vec2 RectTransform::ParentMin() const {
     return p ? p->rect().min() : Vec2{0, 0};
 }
 
-Vec2 RectTransform::size() const { return ParentSize() * (anchorMax - anchorMin) + sizeDelta; }
+Vec2 RectTransform::size() const {
+    return ParentSize() * (anchorMax - anchorMin) + sizeDelta;
+}
 
 Rect RectTransform::rect() const {
     Vec2 s = size();
     return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
 
-void RectTransform::SetSize(Vec2 s) { sizeDelta = s - ParentSize() * (anchorMax - anchorMin); }
+void RectTransform::SetSize(Vec2 s) {
+    sizeDelta = s - ParentSize() * (anchorMax - anchorMin);
+}
 
 void RectTransform::Set(Vec2 aMin, Vec2 aMax, Vec2 piv, Vec2 pos, Vec2 sd) {
     anchorMin = aMin;
@@ -36,7 +40,9 @@ void RectTransform::Set(Vec2 aMin, Vec2 aMax, Vec2 piv, Vec2 pos, Vec2 sd) {
     sizeDelta = sd;
 }
 
-void RectTransform::Stretch() { Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}); }
+void RectTransform::Stretch() {
+    Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+}
 
 Vec3 RectTransform::localPosition() const {
     Vec2 ps = ParentSize();

@@ -57,10 +57,18 @@ bool Routine::Step(handle_type h, double now) {
     using W = promise_type::Wait;
     bool ready = false;
     switch (p.wait) {
-        case W::None: ready = true; break;
-        case W::Frames: ready = --p.frames <= 0; break;
-        case W::Seconds: ready = now >= p.until; break;
-        case W::Until: ready = !p.done || p.done(); break;
+        case W::None:
+            ready = true;
+            break;
+        case W::Frames:
+            ready = --p.frames <= 0;
+            break;
+        case W::Seconds:
+            ready = now >= p.until;
+            break;
+        case W::Until:
+            ready = !p.done || p.done();
+            break;
         case W::Child:
             if (!p.child || Step(p.child, now)) {
                 Destroy(std::exchange(p.child, {}));

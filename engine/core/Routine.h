@@ -57,14 +57,18 @@ public:
         }
         std::suspend_always await_transform(Routine r);
         template <class Op>
-            requires requires(const Op& op) { { op.IsDone() } -> std::convertible_to<bool>; }
+        requires requires(const Op& op) {
+            { op.IsDone() } -> std::convertible_to<bool>;
+        }
         std::suspend_always await_transform(const Op& op) {
             wait = Wait::Until;
             done = [&op] { return op.IsDone(); };
             return {};
         }
         template <class Op>
-            requires requires(const Op& op) { { op->IsDone() } -> std::convertible_to<bool>; }
+        requires requires(const Op& op) {
+            { op->IsDone() } -> std::convertible_to<bool>;
+        }
         std::suspend_always await_transform(const Op& op) {
             wait = Wait::Until;
             done = [op] { return op->IsDone(); };

@@ -21,8 +21,12 @@ Scene::~Scene() {
     if (current == this) current = nullptr;
 }
 
-Scene* Scene::Current() { return current; }
-void Scene::MakeCurrent() { current = this; }
+Scene* Scene::Current() {
+    return current;
+}
+void Scene::MakeCurrent() {
+    current = this;
+}
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     std::unique_ptr<GameObject> go(new GameObject(this, std::move(name)));

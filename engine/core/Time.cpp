@@ -23,12 +23,24 @@ State& S() {
 }
 }  // namespace
 
-float deltaTime() { return S().delta; }
-double time() { return S().time; }
-int64_t frameCount() { return S().frames; }
-double realtimeSinceStartup() { return std::chrono::duration<double>(Clock::now() - processStart).count(); }
-void SetFixedStep(double dt) { S().fixed = dt > 0 ? dt : 0; }
-double fixedStep() { return S().fixed; }
+float deltaTime() {
+    return S().delta;
+}
+double time() {
+    return S().time;
+}
+int64_t frameCount() {
+    return S().frames;
+}
+double realtimeSinceStartup() {
+    return std::chrono::duration<double>(Clock::now() - processStart).count();
+}
+void SetFixedStep(double dt) {
+    S().fixed = dt > 0 ? dt : 0;
+}
+double fixedStep() {
+    return S().fixed;
+}
 
 void BeginFrame() {
     auto& s = S();
@@ -57,10 +69,13 @@ void Reset() {
 int64_t UnixSeconds() {
     auto& s = S();
     if (s.wall) return s.wall();
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
-void SetWallClock(std::function<int64_t()> clock) { S().wall = std::move(clock); }
+void SetWallClock(std::function<int64_t()> clock) {
+    S().wall = std::move(clock);
+}
 
 }  // namespace eng::Time

@@ -6,9 +6,9 @@
 
 namespace eng::Time {
 
-float deltaTime();          // seconds the current frame advanced
-double time();              // engine seconds since the clock started
-int64_t frameCount();       // frames begun
+float deltaTime();              // seconds the current frame advanced
+double time();                  // engine seconds since the clock started
+int64_t frameCount();           // frames begun
 double realtimeSinceStartup();  // real seconds, whatever the step
 
 // Every frame advances by exactly dt seconds (0 restores real time).

@@ -32,7 +32,8 @@ namespace eng {
 
 namespace {
 double EpochMsNow() {
-    return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 // Taken while the program's statics initialise: the nearest we get to the process start.
 const double processStartMs = EpochMsNow();
@@ -55,12 +56,22 @@ double ProcessStartEpochMs() {
 
 App::App(Options options, Config config) : options_(std::move(options)), config_(std::move(config)) {}
 
-App::~App() { Shutdown(); }
+App::~App() {
+    Shutdown();
+}
 
-Scene& App::scene() { return *scene_; }
-UISystem* App::ui() const { return ui_.get(); }
-Renderer* App::renderer() const { return renderer_.get(); }
-bool App::running() const { return initialised_ && !quit_; }
+Scene& App::scene() {
+    return *scene_;
+}
+UISystem* App::ui() const {
+    return ui_.get();
+}
+Renderer* App::renderer() const {
+    return renderer_.get();
+}
+bool App::running() const {
+    return initialised_ && !quit_;
+}
 
 bool App::Init() {
     if (initialised_) return true;
@@ -183,7 +194,8 @@ void App::Frame() {
 }
 
 void App::FinishFrame() {
-    bool last = quit_ || Application::quitRequested() || (options_.frames > 0 && frames_ + 1 >= options_.frames);
+    bool last =
+        quit_ || Application::quitRequested() || (options_.frames > 0 && frames_ + 1 >= options_.frames);
     if (last && !options_.screenshot.empty()) pendingShots_.push_back(options_.screenshot);
     for (auto& p : pendingShots_)
         if (!WriteScreenshot(p) && exitCode_ == 0) exitCode_ = 1;
@@ -201,9 +213,13 @@ void App::FinishFrame() {
     lastPresent_ = now;
 }
 
-void App::RequestScreenshot(const std::string& path) { pendingShots_.push_back(path); }
+void App::RequestScreenshot(const std::string& path) {
+    pendingShots_.push_back(path);
+}
 
-void App::RequestDump(const std::string& path) { pendingDumps_.push_back(path); }
+void App::RequestDump(const std::string& path) {
+    pendingDumps_.push_back(path);
+}
 
 bool App::WriteScreenshot(const std::string& path) {
     if (!renderer_) {
@@ -215,7 +231,9 @@ bool App::WriteScreenshot(const std::string& path) {
     return WritePng(f, path);
 }
 
-std::string App::DumpSceneJson() const { return scene_ ? SceneDumpJson(*scene_, ui_.get()) : "[]"; }
+std::string App::DumpSceneJson() const {
+    return scene_ ? SceneDumpJson(*scene_, ui_.get()) : "[]";
+}
 
 void App::Quit(int code) {
     if (code != 0 && exitCode_ == 0) exitCode_ = code;
@@ -231,7 +249,8 @@ void App::PrintStats() const {
         for (double v : t) mean += v;
         mean /= static_cast<double>(t.size());
     }
-    std::printf("first_frame_ms %.1f\nframe_ms_median %.2f\nframe_ms_mean %.2f\n", firstFrameMs_, median, mean);
+    std::printf("first_frame_ms %.1f\nframe_ms_median %.2f\nframe_ms_mean %.2f\n", firstFrameMs_, median,
+                mean);
     std::fflush(stdout);
 }
 

@@ -7,21 +7,21 @@
 namespace eng {
 
 struct Options {
-    std::string dataDir;      // --data-dir
-    std::string contentDir;   // --content
-    std::string locale;       // --locale
-    bool headless = false;    // --headless, or no display
-    int frames = 0;           // --frames (0: until quit)
-    double fixedDt = 0;       // --fixed-dt (0: real time)
+    std::string dataDir;              // --data-dir
+    std::string contentDir;           // --content
+    std::string locale;               // --locale
+    bool headless = false;            // --headless, or no display
+    int frames = 0;                   // --frames (0: until quit)
+    double fixedDt = 0;               // --fixed-dt (0: real time)
     int width = 1080, height = 1920;  // --size
     bool sizeGiven = false;
-    float dpi = 420;          // --dpi
-    std::string screenshot;   // --screenshot
-    std::string script;       // --script
-    std::string dumpScene;    // --dump-scene
-    std::string show;         // --show
-    bool stats = false;       // --stats
-    bool help = false;        // --help
+    float dpi = 420;         // --dpi
+    std::string screenshot;  // --screenshot
+    std::string script;      // --script
+    std::string dumpScene;   // --dump-scene
+    std::string show;        // --show
+    bool stats = false;      // --stats
+    bool help = false;       // --help
 };
 
 // Parses argv; on a bad switch returns nullopt and puts the reason in error.

@@ -15,7 +15,9 @@ namespace eng {
 namespace {
 using Json = nlohmann::ordered_json;
 
-double Round(float v) { return std::round(static_cast<double>(v) * 10.0) / 10.0; }
+double Round(float v) {
+    return std::round(static_cast<double>(v) * 10.0) / 10.0;
+}
 
 Json DumpComponent(const Component& c) {
     Json j;

@@ -29,7 +29,9 @@ bool Number(const std::string& s, double& out) {
 
 }  // namespace
 
-std::string ScriptStep::Describe() const { return "line " + std::to_string(line) + ": " + text; }
+std::string ScriptStep::Describe() const {
+    return "line " + std::to_string(line) + ": " + text;
+}
 
 std::optional<std::vector<ScriptStep>> ParseScript(std::string_view source, std::string& error) {
     std::vector<ScriptStep> steps;
@@ -83,7 +85,8 @@ std::optional<std::vector<ScriptStep>> ParseScript(std::string_view source, std:
             if (!numbers(1, 5) || st.numbers[4] < 0) return fail("drag wants X1 Y1 X2 Y2 SECONDS");
         } else if (k == "pinch") {
             st.kind = K::Pinch;
-            if (!numbers(1, 4) || st.numbers[2] <= 0 || st.numbers[3] < 0) return fail("pinch wants X Y FACTOR SECONDS");
+            if (!numbers(1, 4) || st.numbers[2] <= 0 || st.numbers[3] < 0)
+                return fail("pinch wants X Y FACTOR SECONDS");
         } else if (k == "key") {
             st.kind = K::Key;
             if (w.size() != 2 || w[1] != "back") return fail("key wants 'back'");
@@ -99,8 +102,9 @@ std::optional<std::vector<ScriptStep>> ParseScript(std::string_view source, std:
             st.words.push_back(w[1]);
         } else if (k == "ads") {
             st.kind = K::Ads;
-            bool ok = w.size() == 3 && (((w[1] == "rewarded" || w[1] == "interstitial") &&
-                                         (w[2] == "ready" || w[2] == "none")));
+            bool ok =
+                w.size() == 3 &&
+                (((w[1] == "rewarded" || w[1] == "interstitial") && (w[2] == "ready" || w[2] == "none")));
             if (w.size() == 3 && w[1] == "length") {
                 double d;
                 ok = Number(w[2], d) && d >= 0;

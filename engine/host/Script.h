@@ -13,12 +13,26 @@
 namespace eng {
 
 struct ScriptStep {
-    enum class Kind { Wait, Frames, Tap, TapObject, Drag, Pinch, Key, Type, Network, Ads, Purchase, Screenshot,
-                      DumpScene, Quit };
+    enum class Kind {
+        Wait,
+        Frames,
+        Tap,
+        TapObject,
+        Drag,
+        Pinch,
+        Key,
+        Type,
+        Network,
+        Ads,
+        Purchase,
+        Screenshot,
+        DumpScene,
+        Quit
+    };
     Kind kind = Kind::Wait;
-    std::vector<double> numbers;  // the numeric arguments, in order
+    std::vector<double> numbers;     // the numeric arguments, in order
     std::vector<std::string> words;  // the word arguments (path, file, on/off, ...), in order
-    std::string text;             // everything after the keyword, as written
+    std::string text;                // everything after the keyword, as written
     int line = 0;
     std::string Describe() const;  // "line 4: tap-object btnHint"
 };

@@ -26,13 +26,16 @@ void ScriptRunner::SetStepHandler(const std::string& keyword, StepHandler handle
         Handlers().erase(keyword);
 }
 
-ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, Env env) : steps_(std::move(steps)), env_(std::move(env)) {}
+ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, Env env)
+    : steps_(std::move(steps)), env_(std::move(env)) {}
 
 void ScriptRunner::Append(std::vector<ScriptStep> steps) {
     for (auto& s : steps) steps_.push_back(std::move(s));
 }
 
-Vec2 ScriptRunner::Screen(Vec2 design) const { return env_.ui ? env_.ui->DesignToScreen(design) : design; }
+Vec2 ScriptRunner::Screen(Vec2 design) const {
+    return env_.ui ? env_.ui->DesignToScreen(design) : design;
+}
 
 void ScriptRunner::Fail(const ScriptStep& s, const std::string& why) {
     error_ = "script " + s.Describe() + ": " + why;
@@ -65,8 +68,10 @@ void ScriptRunner::Tick(float dt) {
 bool ScriptRunner::StartStep(const ScriptStep& s) {
     using K = ScriptStep::Kind;
     switch (s.kind) {
-        case K::Wait: return s.numbers[0] <= 0;
-        case K::Frames: return s.numbers[0] < 1;
+        case K::Wait:
+            return s.numbers[0] <= 0;
+        case K::Frames:
+            return s.numbers[0] < 1;
         case K::Tap:
             from_ = Screen({static_cast<float>(s.numbers[0]), static_cast<float>(s.numbers[1])});
             Input::InjectPointerDown(0, from_);
@@ -97,18 +102,24 @@ bool ScriptRunner::StartStep(const ScriptStep& s) {
             Input::InjectPointerDown(kPinchB, c + Vec2{pinchDistance_ / 2, 0});
             return false;
         }
-        case K::Key: Input::InjectKey(Key::Back); return true;
-        case K::Type: Input::InjectText(s.words[0]); return true;
+        case K::Key:
+            Input::InjectKey(Key::Back);
+            return true;
+        case K::Type:
+            Input::InjectText(s.words[0]);
+            return true;
         case K::Network:
-            Application::SetInternetReachability(s.words[0] == "on" ? NetworkReachability::ReachableViaLocalAreaNetwork
-                                                                    : NetworkReachability::NotReachable);
+            Application::SetInternetReachability(s.words[0] == "on"
+                                                     ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                     : NetworkReachability::NotReachable);
             return true;
         case K::Ads:
         case K::Purchase: {
             std::string keyword = s.kind == K::Ads ? "ads" : "purchase";
             auto it = Handlers().find(keyword);
             if (it == Handlers().end()) {
-                Log::Warning("script " + s.Describe() + ": nothing in this build answers '" + keyword + "' steps");
+                Log::Warning("script " + s.Describe() + ": nothing in this build answers '" + keyword +
+                             "' steps");
                 return true;
             }
             std::string why;
@@ -131,8 +142,10 @@ bool ScriptRunner::StartStep(const ScriptStep& s) {
 bool ScriptRunner::Continue(const ScriptStep& s, float) {
     using K = ScriptStep::Kind;
     switch (s.kind) {
-        case K::Wait: return elapsed_ + 1e-9 >= s.numbers[0];
-        case K::Frames: return frame_ >= static_cast<int>(s.numbers[0]);
+        case K::Wait:
+            return elapsed_ + 1e-9 >= s.numbers[0];
+        case K::Frames:
+            return frame_ >= static_cast<int>(s.numbers[0]);
         case K::Tap:
         case K::TapObject:
             Input::InjectPointerUp(0, from_);
@@ -166,7 +179,8 @@ bool ScriptRunner::Continue(const ScriptStep& s, float) {
             Input::InjectPointerUp(kPinchB, b);
             return true;
         }
-        default: return true;
+        default:
+            return true;
     }
 }
 

@@ -39,7 +39,7 @@ public:
     const std::string& error() const { return error_; }
 
 private:
-    bool StartStep(const ScriptStep& s);  // true when the step is done at once
+    bool StartStep(const ScriptStep& s);           // true when the step is done at once
     bool Continue(const ScriptStep& s, float dt);  // true when the step is done
     Vec2 Screen(Vec2 design) const;
     void Fail(const ScriptStep& s, const std::string& why);
@@ -48,9 +48,9 @@ private:
     Env env_;
     size_t index_ = 0;
     bool started_ = false;
-    int frame_ = 0;        // frames into the current step
-    double elapsed_ = 0;   // seconds into the current step
-    Vec2 from_, to_;       // pointer path of tap, drag and pinch (screen pixels)
+    int frame_ = 0;       // frames into the current step
+    double elapsed_ = 0;  // seconds into the current step
+    Vec2 from_, to_;      // pointer path of tap, drag and pinch (screen pixels)
     float pinchDistance_ = 0;
     std::string error_;
 };

@@ -51,7 +51,9 @@ TestHost::~TestHost() {
     }
 }
 
-Scene& TestHost::scene() { return app_->scene(); }
+Scene& TestHost::scene() {
+    return app_->scene();
+}
 
 void TestHost::Frames(int n) {
     for (int i = 0; i < n && app_->running(); ++i) app_->Frame();
@@ -78,7 +80,9 @@ GameObject* TestHost::Find(const std::string& pathSuffix, bool activeOnly) const
     return app_->scene().FindByPathSuffix(pathSuffix, activeOnly);
 }
 
-std::string TestHost::DumpScene() const { return app_->DumpSceneJson(); }
+std::string TestHost::DumpScene() const {
+    return app_->DumpSceneJson();
+}
 
 bool TestHost::Screenshot(const std::string& path) {
     std::error_code ec;

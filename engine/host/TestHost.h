@@ -16,14 +16,14 @@ class GameObject;
 class TestHost {
 public:
     struct Setup {
-        std::string dataDir;            // empty: a fresh temporary folder, removed afterwards
+        std::string dataDir;  // empty: a fresh temporary folder, removed afterwards
         double dt = 1.0 / 60.0;
         int64_t wallClock = 1767225600;  // 2026-01-01 00:00:00 UTC; advances with engine time
         std::string locale = "en-US";
         int width = 1080, height = 1920;
         float dpi = 420;
-        std::string show;               // a prefab instead of the boot function
-        App::Config config;             // the game's boot and component registration
+        std::string show;    // a prefab instead of the boot function
+        App::Config config;  // the game's boot and component registration
     };
 
     explicit TestHost(Setup setup);

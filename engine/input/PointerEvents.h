@@ -17,38 +17,78 @@ struct RaycastResult {
 };
 
 struct PointerEventData {
-    int pointerId = 0;             // the finger, or 0 for the mouse
-    Vec2 position;                 // screen pixels, y up
-    Vec2 delta;                    // since the last event
-    Vec2 pressPosition;            // where the press began
-    float scrollDelta = 0;         // mouse wheel, lines
+    int pointerId = 0;      // the finger, or 0 for the mouse
+    Vec2 position;          // screen pixels, y up
+    Vec2 delta;             // since the last event
+    Vec2 pressPosition;     // where the press began
+    float scrollDelta = 0;  // mouse wheel, lines
     bool dragging = false;
     bool eligibleForClick = false;
     int clickCount = 0;
-    bool used = false;             // a handler may mark it used
+    bool used = false;  // a handler may mark it used
     GameObject* pointerEnter = nullptr;
-    GameObject* pointerPress = nullptr;   // the object that took the press
+    GameObject* pointerPress = nullptr;  // the object that took the press
     GameObject* rawPointerPress = nullptr;
-    GameObject* pointerDrag = nullptr;    // the object that takes the drag
+    GameObject* pointerDrag = nullptr;  // the object that takes the drag
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
     std::vector<GameObject*> hovered;
     void Use() { used = true; }
 };
 
-enum class PointerEventKind { Down, Up, Click, InitializePotentialDrag, BeginDrag, Drag, EndDrag, Enter, Exit,
-                              Scroll };
+enum class PointerEventKind {
+    Down,
+    Up,
+    Click,
+    InitializePotentialDrag,
+    BeginDrag,
+    Drag,
+    EndDrag,
+    Enter,
+    Exit,
+    Scroll
+};
 
-struct IPointerDownHandler { virtual ~IPointerDownHandler() = default; virtual void OnPointerDown(PointerEventData&) = 0; };
-struct IPointerUpHandler { virtual ~IPointerUpHandler() = default; virtual void OnPointerUp(PointerEventData&) = 0; };
-struct IPointerClickHandler { virtual ~IPointerClickHandler() = default; virtual void OnPointerClick(PointerEventData&) = 0; };
-struct IInitializePotentialDragHandler { virtual ~IInitializePotentialDragHandler() = default; virtual void OnInitializePotentialDrag(PointerEventData&) = 0; };
-struct IBeginDragHandler { virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData&) = 0; };
-struct IDragHandler { virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData&) = 0; };
-struct IEndDragHandler { virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData&) = 0; };
-struct IPointerEnterHandler { virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData&) = 0; };
-struct IPointerExitHandler { virtual ~IPointerExitHandler() = default; virtual void OnPointerExit(PointerEventData&) = 0; };
-struct IScrollHandler { virtual ~IScrollHandler() = default; virtual void OnScroll(PointerEventData&) = 0; };
+struct IPointerDownHandler {
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(PointerEventData&) = 0;
+};
+struct IPointerUpHandler {
+    virtual ~IPointerUpHandler() = default;
+    virtual void OnPointerUp(PointerEventData&) = 0;
+};
+struct IPointerClickHandler {
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(PointerEventData&) = 0;
+};
+struct IInitializePotentialDragHandler {
+    virtual ~IInitializePotentialDragHandler() = default;
+    virtual void OnInitializePotentialDrag(PointerEventData&) = 0;
+};
+struct IBeginDragHandler {
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(PointerEventData&) = 0;
+};
+struct IDragHandler {
+    virtual ~IDragHandler() = default;
+    virtual void OnDrag(PointerEventData&) = 0;
+};
+struct IEndDragHandler {
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(PointerEventData&) = 0;
+};
+struct IPointerEnterHandler {
+    virtual ~IPointerEnterHandler() = default;
+    virtual void OnPointerEnter(PointerEventData&) = 0;
+};
+struct IPointerExitHandler {
+    virtual ~IPointerExitHandler() = default;
+    virtual void OnPointerExit(PointerEventData&) = 0;
+};
+struct IScrollHandler {
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData&) = 0;
+};
 
 namespace ExecuteEvents {
 // Delivers to the handlers of that kind on target itself; true if any handled it.

@@ -5,7 +5,11 @@
 namespace eng {
 
 enum class RuntimePlatform { LinuxPlayer = 13, Android = 11, IPhonePlayer = 8 };
-enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+enum class NetworkReachability {
+    NotReachable = 0,
+    ReachableViaCarrierDataNetwork = 1,
+    ReachableViaLocalAreaNetwork = 2
+};
 
 namespace Application {
 

@@ -17,9 +17,9 @@ struct SpriteTile {
 };
 
 struct Sprite {
-    std::string name;        // file name without extension
-    std::string path;        // resource path it was loaded from
-    Vec2 size;               // pixels
+    std::string name;  // file name without extension
+    std::string path;  // resource path it was loaded from
+    Vec2 size;         // pixels
     // Slicing borders in pixels: left, bottom, right, top (Unity's order).
     float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
     std::vector<SpriteTile> tiles;  // one tile for ordinary sprites

@@ -35,7 +35,7 @@ public:
     // The design canvas: the first active root canvas (lowest sorting order). Coordinates on it are
     // canvas units from its top-left corner, y down, as input scripts and scene dumps use them.
     Canvas* designCanvas() const;
-    Vec2 DesignToScreen(Vec2 design) const;   // to screen pixels, y up
+    Vec2 DesignToScreen(Vec2 design) const;  // to screen pixels, y up
     Vec2 ScreenToDesign(Vec2 screen) const;
     // An object's rectangle on the design canvas: left, top, width, height.
     Rect DesignRect(const GameObject& object) const;

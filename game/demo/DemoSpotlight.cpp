@@ -13,7 +13,9 @@ void DemoSpotlight::Load(const eng::Fields& f) {
     duration = f.Number("duration", duration);
 }
 
-void DemoSpotlight::RemapRefs(const eng::CloneMap& map) { target = map.Remap(target); }
+void DemoSpotlight::RemapRefs(const eng::CloneMap& map) {
+    target = map.Remap(target);
+}
 
 void DemoSpotlight::Start() {
     auto* image = GetComponent<eng::Image>();

@@ -119,7 +119,8 @@ TEST_F(LifecycleTest, DestroyDuringUpdateIsSafe) {
     a->AddComponent<Killer>()->victim = b;
     b->AddComponent<Recorder>();
     scene.Frame();  // a's Update destroys b before b's Update in the same frame
-    EXPECT_EQ(calls, (std::vector<std::string>{"b.Awake", "b.OnEnable", "b.Start", "b.OnDisable", "b.OnDestroy"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"b.Awake", "b.OnEnable", "b.Start", "b.OnDisable", "b.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, DestroyComponentOnly) {

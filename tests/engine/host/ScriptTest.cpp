@@ -45,14 +45,10 @@ TEST(Script, ParsesEveryStepAndKeepsPathsWithHash) {
 
 TEST(Script, RejectsBadLinesWithTheirNumber) {
     const std::pair<const char*, const char*> cases[] = {
-        {"jump 1", "line 1: unknown step"},
-        {"wait\n", "wait wants SECONDS"},
-        {"\n\ntap 10", "line 3: tap wants X Y"},
-        {"key home", "key wants 'back'"},
-        {"pinch 1 2 0 1", "pinch wants"},
-        {"network maybe", "network wants on or off"},
-        {"ads banner ready", "ads wants"},
-        {"tap-object a 0.5", "tap-object wants"},
+        {"jump 1", "line 1: unknown step"},      {"wait\n", "wait wants SECONDS"},
+        {"\n\ntap 10", "line 3: tap wants X Y"}, {"key home", "key wants 'back'"},
+        {"pinch 1 2 0 1", "pinch wants"},        {"network maybe", "network wants on or off"},
+        {"ads banner ready", "ads wants"},       {"tap-object a 0.5", "tap-object wants"},
         {"quit now", "quit takes nothing"},
     };
     for (auto [text, why] : cases) {
@@ -64,9 +60,10 @@ TEST(Script, RejectsBadLinesWithTheirNumber) {
 
 TEST(Options, ParsesSwitchesAndRejectsBadValues) {
     std::string error;
-    auto o = ParseOptions({"--data-dir", "d", "--headless", "--frames", "30", "--fixed-dt", "0.016", "--size",
-                           "720x1280", "--dpi", "320", "--screenshot", "s.png", "--stats", "--show", "Prefabs/UI/X"},
-                          error);
+    auto o = ParseOptions(
+        {"--data-dir", "d", "--headless", "--frames", "30", "--fixed-dt", "0.016", "--size", "720x1280",
+         "--dpi", "320", "--screenshot", "s.png", "--stats", "--show", "Prefabs/UI/X"},
+        error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->dataDir, "d");
     EXPECT_TRUE(o->headless);
@@ -78,8 +75,9 @@ TEST(Options, ParsesSwitchesAndRejectsBadValues) {
     EXPECT_EQ(o->show, "Prefabs/UI/X");
     EXPECT_TRUE(o->stats);
 
-    const std::vector<std::vector<std::string>> bad = {
-        {"--frames", "0"}, {"--frames"}, {"--size", "100"}, {"--size", "10x10"}, {"--fixed-dt", "-1"}, {"--bogus"}};
+    const std::vector<std::vector<std::string>> bad = {{"--frames", "0"},    {"--frames"},
+                                                       {"--size", "100"},    {"--size", "10x10"},
+                                                       {"--fixed-dt", "-1"}, {"--bogus"}};
     for (auto& args : bad) EXPECT_FALSE(ParseOptions(args, error)) << args[0];
 }
 

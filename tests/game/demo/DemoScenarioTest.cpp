@@ -29,7 +29,8 @@ TestHost::Setup DemoSetup() {
 const nlohmann::json* FindInDump(const nlohmann::json& node, const std::string& suffix) {
     if (node.is_object()) {
         std::string path = node.value("path", "");
-        if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+        if (path.size() >= suffix.size() &&
+            path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
             return &node;
         if (node.contains("children"))
             for (auto& c : node["children"])
