@@ -284,7 +284,8 @@ GameObject* CloneTree(const GameObject* src, Scene& scene, GameObject* parent, M
     map.map[src] = copy;
     for (auto& c : src->components()) {
         if (c->IsDestroyed()) continue;
-        const ComponentType* t = ComponentRegistry::Find(std::type_index(typeid(*c)));
+        const Component& comp = *c;
+        const ComponentType* t = ComponentRegistry::Find(std::type_index(typeid(comp)));
         if (!t) {
             Log::Error("Instantiate: component '" + c->TypeName() + "' on '" + src->Path() +
                        "' is not registered and cannot be cloned");

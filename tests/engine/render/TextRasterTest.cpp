@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ struct BreakCase {
     std::string text;
     bool wrap;  // the box is as wide as the widest expected line
     std::vector<std::string> lines;
+    friend void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LineBreaking : public ::testing::TestWithParam<BreakCase> {
@@ -122,6 +124,7 @@ struct FaceCase {
     const char* name;
     std::u32string text;  // the last character is checked, after the ones before it
     FontFace face;
+    friend void PrintTo(const FaceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FontChoice : public ::testing::TestWithParam<FaceCase> {};
@@ -157,6 +160,9 @@ TEST(FontReport, NamesEveryFaceAndShaping) {
 struct AnchorCase {
     TextAnchor anchor;
     float fx, fy;  // share of the free space left of and above the text
+    friend void PrintTo(const AnchorCase& c, std::ostream* os) {
+        *os << "anchor " << static_cast<int>(c.anchor);
+    }
 };
 
 class Placement : public ::testing::TestWithParam<AnchorCase> {};
