@@ -1,7 +1,12 @@
 #include "game/GameApp.h"
 
+#include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "game/audio/RegisterAudio.h"
 #include "game/demo/DemoComponents.h"
+#include "game/sdk/RegisterSdk.h"
+#include "game/sdk/gate/TalvikGateDesktop.h"
+#include "game/shell/RegisterShell.h"
 
 namespace game {
 
@@ -10,11 +15,18 @@ eng::App::Config MakeAppConfig() {
     c.title = "QuirkQuest";
     c.identifier = "com.quirkquest.and";
     c.version = "1.0.0";
-    c.registerComponents = [] { RegisterDemoComponents(); };
-    // Until the game's own start-up lands, the program opens on the engine demo screen.
+    c.registerComponents = [] {
+        RegisterDemoComponents();
+        RegisterAudioComponents();
+        RegisterShellComponents();
+        RegisterSdkComponents();
+    };
+    // The main scene: both canvases, the controller and the audio manager. The engine demo stays
+    // reachable with --show Prefabs/Demo/UIDemo.
     c.boot = [](eng::App& app) {
-        eng::GameObject* canvas = app.CreateRootCanvas("Canvas", 0);
-        eng::Resources::Instantiate("Prefabs/Demo/UIDemo", canvas);
+        TalvikGateDesktop::Install(app);  // the SDK's desktop stand-in, unless a test set a bridge
+        if (!eng::Resources::Instantiate("Prefabs/Scene/Main", nullptr))
+            eng::Log::Error("MakeAppConfig: the main scene Prefabs/Scene/Main could not be loaded");
     };
     return c;
 }

@@ -3,6 +3,7 @@ file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 file(WRITE ${OUT}/script.txt "frames 30\ntap-object btnPop\nwait 0.5\nscreenshot ${OUT}/mid.png\nframes 10\n")
 execute_process(COMMAND ${PROGRAM} --headless --frames 90 --fixed-dt 0.016 --data-dir ${OUT}/data
+                        --show Prefabs/Demo/UIDemo
                         --script ${OUT}/script.txt --screenshot ${OUT}/last.png --dump-scene ${OUT}/scene.json
                 RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

@@ -37,7 +37,7 @@ public:
     Obscured(const T& value) : key_(detail::NextObscuredKey()) { Set(value); }  // NOLINT: reads as T
     template <class S>
     requires(std::is_same_v<T, std::string>&& std::is_convertible_v<const S&, std::string> &&
-             !std::is_same_v<S, std::string>) Obscured(const S& value)
+             !std::is_same_v<S, std::string> && !std::is_same_v<S, Obscured>) Obscured(const S& value)
         : Obscured(std::string(value)) {}  // NOLINT: string literals
     // A copy gets its own key.
     Obscured(const Obscured& other) : Obscured(other.Get()) {}
@@ -47,6 +47,14 @@ public:
     }
     Obscured& operator=(const T& value) {
         Set(value);
+        return *this;
+    }
+
+    template <class S>
+    requires(std::is_same_v<T, std::string>&& std::is_convertible_v<const S&, std::string> &&
+             !std::is_same_v<S, std::string> && !std::is_same_v<S, Obscured>) Obscured&
+    operator=(const S& value) {
+        Set(std::string(value));
         return *this;
     }
 
@@ -91,7 +99,9 @@ public:
     }
 
     // Text compares with text; numbers compare through the plain value's built-in operators.
-    friend bool operator==(const Obscured& a, const Obscured& b) { return a.Get() == b.Get(); }
+    friend bool operator==(const Obscured& a, const Obscured& b) requires(!std::is_arithmetic_v<T>) {
+        return a.Get() == b.Get();
+    }
     template <class S>
     requires(std::is_same_v<T, std::string>&& std::is_convertible_v<const S&, std::string_view>) friend bool
     operator==(const Obscured& a, const S& b) {

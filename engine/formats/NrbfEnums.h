@@ -51,12 +51,16 @@ enum class NrbfPrimitiveType : uint8_t {
 // Bytes of a fixed-size primitive in the stream; 0 for String and unsupported codes.
 constexpr int NrbfPrimitiveSize(NrbfPrimitiveType t) {
     switch (t) {
-        case NrbfPrimitiveType::Boolean: return 1;
+        case NrbfPrimitiveType::Boolean:
+            return 1;
         case NrbfPrimitiveType::Int32:
-        case NrbfPrimitiveType::Single: return 4;
+        case NrbfPrimitiveType::Single:
+            return 4;
         case NrbfPrimitiveType::Double:
-        case NrbfPrimitiveType::Int64: return 8;
-        default: return 0;
+        case NrbfPrimitiveType::Int64:
+            return 8;
+        default:
+            return 0;
     }
 }
 

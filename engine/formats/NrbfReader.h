@@ -13,9 +13,9 @@
 namespace eng {
 
 struct NrbfLimits {
-    int maxDepth = 32;               // nested inline records
-    size_t maxRecords = 1u << 20;    // records of any kind, libraries included
-    size_t maxElements = 1u << 22;   // member values and array elements in all
+    int maxDepth = 32;              // nested inline records
+    size_t maxRecords = 1u << 20;   // records of any kind, libraries included
+    size_t maxElements = 1u << 20;  // member values and array elements in all
 };
 
 struct NrbfReadResult {

@@ -15,7 +15,7 @@ struct NrbfMember {
     std::string name;
     NrbfBinaryType binaryType = NrbfBinaryType::Primitive;
     NrbfPrimitiveType primitiveType = NrbfPrimitiveType::None;  // Primitive and PrimitiveArray
-    std::string className;                                     // SystemClass and Class
+    std::string className;                                      // SystemClass and Class
     NrbfValue value;
 };
 
@@ -34,7 +34,7 @@ struct NrbfString {
 struct NrbfArray {
     NrbfBinaryType elementType = NrbfBinaryType::Primitive;
     NrbfPrimitiveType primitiveType = NrbfPrimitiveType::None;  // elementType Primitive
-    std::string className;                                     // elementType SystemClass / Class
+    std::string className;                                      // elementType SystemClass / Class
     std::vector<NrbfValue> elements;
 };
 

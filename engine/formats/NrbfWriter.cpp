@@ -15,10 +15,18 @@ void AppendLittleEndian(std::vector<uint8_t>& out, T v) {
 }
 }  // namespace
 
-void NrbfWriter::Int32(int32_t v) { AppendLittleEndian(bytes_, v); }
-void NrbfWriter::Int64(int64_t v) { AppendLittleEndian(bytes_, v); }
-void NrbfWriter::Single(float v) { AppendLittleEndian(bytes_, v); }
-void NrbfWriter::Double(double v) { AppendLittleEndian(bytes_, v); }
+void NrbfWriter::Int32(int32_t v) {
+    AppendLittleEndian(bytes_, v);
+}
+void NrbfWriter::Int64(int64_t v) {
+    AppendLittleEndian(bytes_, v);
+}
+void NrbfWriter::Single(float v) {
+    AppendLittleEndian(bytes_, v);
+}
+void NrbfWriter::Double(double v) {
+    AppendLittleEndian(bytes_, v);
+}
 
 void NrbfWriter::String(std::string_view s) {
     // Our strings never reach 2^31 bytes; the prefix is 1 to 5 groups of 7 bits, low first.
@@ -45,7 +53,9 @@ int32_t NrbfWriter::NewObjectId() {
     return nextId_++;
 }
 
-int32_t NrbfWriter::ValueTypeId() { return -(nextId_++); }
+int32_t NrbfWriter::ValueTypeId() {
+    return -(nextId_++);
+}
 
 std::pair<int32_t, bool> NrbfWriter::StringId(const std::string& s) {
     if (previous_ && *previous_ == s) return {previousId_, false};

@@ -31,7 +31,8 @@ const char* OptionsUsage() {
            "  --script FILE       run an input script\n"
            "  --dump-scene FILE   write the scene tree as JSON when the run ends\n"
            "  --show PREFAB       show one prefab as the only screen\n"
-           "  --stats             print first_frame_ms, frame_ms_median and frame_ms_mean at exit\n";
+           "  --stats             print first_frame_ms, frame_ms_median and frame_ms_mean at exit\n"
+           "  --sdk KEY=VALUE     a setting of the SDK's desktop stand-in (repeatable)\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -67,6 +68,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.dumpScene)) return std::nullopt;
         } else if (a == "--show") {
             if (!value(o.show)) return std::nullopt;
+        } else if (a == "--sdk") {
+            if (!value(v)) return std::nullopt;
+            if (v.find('=') == std::string::npos) {
+                error = "--sdk wants KEY=VALUE, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.sdk.push_back(v);
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!ParseInt(v, o.frames) || o.frames < 1) {

@@ -15,13 +15,14 @@ struct Options {
     double fixedDt = 0;               // --fixed-dt (0: real time)
     int width = 1080, height = 1920;  // --size
     bool sizeGiven = false;
-    float dpi = 420;         // --dpi
-    std::string screenshot;  // --screenshot
-    std::string script;      // --script
-    std::string dumpScene;   // --dump-scene
-    std::string show;        // --show
-    bool stats = false;      // --stats
-    bool help = false;       // --help
+    float dpi = 420;               // --dpi
+    std::string screenshot;        // --screenshot
+    std::string script;            // --script
+    std::string dumpScene;         // --dump-scene
+    std::string show;              // --show
+    bool stats = false;            // --stats
+    std::vector<std::string> sdk;  // --sdk KEY=VALUE, repeated: settings of the SDK's desktop stand-in
+    bool help = false;             // --help
 };
 
 // Parses argv; on a bad switch returns nullopt and puts the reason in error.

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
 
 namespace eng::Input {
 
@@ -265,6 +266,16 @@ bool ProcessEvent(const SDL_Event& e) {
                 return false;
             }
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) s.held.fill(false);  // no stuck keys
+            // A minimised window is the desktop's "sent to the background".
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::NotifyPause(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::NotifyPause(false);
+            return true;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            Application::NotifyPause(true);
+            return true;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Application::NotifyPause(false);
             return true;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/LocaleTag.h"
@@ -152,6 +154,52 @@ bool quitRequested() {
 }
 void ResetQuit() {
     quitFlag = false;
+}
+
+namespace {
+struct PauseHandlers {
+    std::mutex mutex;
+    std::vector<std::pair<int, std::function<void(bool)>>> handlers;
+    int nextId = 1;
+    bool paused = false;
+};
+PauseHandlers& P() {
+    static PauseHandlers p;
+    return p;
+}
+}  // namespace
+
+int AddPauseHandler(std::function<void(bool paused)> handler) {
+    if (!handler) return 0;
+    auto& p = P();
+    std::lock_guard lock(p.mutex);
+    p.handlers.emplace_back(p.nextId, std::move(handler));
+    return p.nextId++;
+}
+
+void RemovePauseHandler(int id) {
+    auto& p = P();
+    std::lock_guard lock(p.mutex);
+    std::erase_if(p.handlers, [id](const auto& h) { return h.first == id; });
+}
+
+void NotifyPause(bool paused) {
+    auto& p = P();
+    std::vector<std::pair<int, std::function<void(bool)>>> snapshot;
+    {
+        std::lock_guard lock(p.mutex);
+        if (p.paused == paused) return;
+        p.paused = paused;
+        snapshot = p.handlers;
+    }
+    // Outside the lock, so a handler may add or remove handlers.
+    for (auto& h : snapshot) h.second(paused);
+}
+
+bool isPaused() {
+    auto& p = P();
+    std::lock_guard lock(p.mutex);
+    return p.paused;
 }
 
 std::string systemLocale() {

@@ -1,5 +1,6 @@
 #pragma once
 // The app: its persistent data folder, version, identifier and platform, and quitting.
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -32,6 +33,14 @@ void SetInternetReachability(NetworkReachability r);
 void Quit();
 bool quitRequested();
 void ResetQuit();
+
+// The app going to the background (paused = true) or coming back (false): SDL's background and
+// foreground events, and on the desktop the window being minimised or restored. Handlers run on
+// the main thread, once per change of state.
+int AddPauseHandler(std::function<void(bool paused)> handler);
+void RemovePauseHandler(int id);
+void NotifyPause(bool paused);  // from the input's event processing; a repeated state is dropped
+bool isPaused();
 
 // The system's preferred locale as a BCP 47 tag ("en-US", "zh-Hans-CN"); overridable.
 std::string systemLocale();

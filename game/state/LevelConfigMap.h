@@ -64,12 +64,16 @@ public:
     void SetVersion(int32_t version) { version_ = version; }
 
     // Same entries in the same order.
-    friend bool operator==(const LevelConfigMap& a, const LevelConfigMap& b) { return a.entries_ == b.entries_; }
+    friend bool operator==(const LevelConfigMap& a, const LevelConfigMap& b) {
+        return a.entries_ == b.entries_;
+    }
 
 private:
     // Keys compare as .NET's Double.Equals: NaN equals NaN, -0 equals 0.
     struct KeyHash {
-        size_t operator()(double k) const { return std::isnan(k) ? 0x7ff8u : std::hash<double>{}(k == 0 ? 0.0 : k); }
+        size_t operator()(double k) const {
+            return std::isnan(k) ? 0x7ff8u : std::hash<double>{}(k == 0 ? 0.0 : k);
+        }
     };
     struct KeyEq {
         bool operator()(double a, double b) const { return a == b || (std::isnan(a) && std::isnan(b)); }

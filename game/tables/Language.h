@@ -7,7 +7,19 @@
 
 namespace game {
 
-enum class Language : int32_t { CN = 0, EN = 1, TW = 2, VN = 3, ES = 4, KR = 5, ID = 6, DE = 7, TH = 8, JP = 9, FR = 10 };
+enum class Language : int32_t {
+    CN = 0,
+    EN = 1,
+    TW = 2,
+    VN = 3,
+    ES = 4,
+    KR = 5,
+    ID = 6,
+    DE = 7,
+    TH = 8,
+    JP = 9,
+    FR = 10
+};
 
 // The member's name ("CN", "EN", ...), which analytics events report; "" for a value outside the list.
 std::string_view LanguageName(Language language);

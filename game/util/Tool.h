@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/Game.h"
 #include "engine/core/Math.h"
+#include "game/Game.h"
 
 namespace eng {
 class RectTransform;

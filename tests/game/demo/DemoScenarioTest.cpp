@@ -22,6 +22,7 @@ namespace {
 TestHost::Setup DemoSetup() {
     TestHost::Setup s;
     s.config = game::MakeAppConfig();
+    s.show = "Prefabs/Demo/UIDemo";  // the program boots the main scene; the demo is shown by name
     return s;
 }
 

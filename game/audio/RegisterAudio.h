@@ -1,0 +1,7 @@
+#pragma once
+namespace game {
+
+// Registers AudioManager and AudioController with the ComponentRegistry.
+void RegisterAudioComponents();
+
+}  // namespace game

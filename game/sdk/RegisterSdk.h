@@ -1,0 +1,7 @@
+#pragma once
+namespace game {
+
+// The SDK stand-in's component types.
+void RegisterSdkComponents();
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#include "game/shell/RegisterShell.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/shell/SetCameraAndCanvas.h"
+#include "game/shell/UIBase.h"
+#include "game/shell/UICallBack.h"
+#include "game/shell/UIManager.h"
+
+namespace game {
+
+void RegisterShellComponents() {
+    ComponentRegistry::Register<UIManager>("UIManager");
+    ComponentRegistry::Register<UIBase>("UIBase");
+    ComponentRegistry::Register<UICallBack>("UICallBack");
+    ComponentRegistry::Register<SetCameraAndCanvas>("SetCameraAndCanvas");
+}
+
+}  // namespace game

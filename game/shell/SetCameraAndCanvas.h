@@ -1,0 +1,25 @@
+#pragma once
+// On its first frame sets both canvas scalers' match from the screen's aspect: r = width / height,
+// r >= 0.59 matches the height (1), narrower screens match the width (0).
+// Prefab fields: "canvas", "popCanvas" (object paths of the two canvases' scalers).
+#include "engine/core/Component.h"
+#include "engine/ui/CanvasScaler.h"
+#include "game/Game.h"
+
+namespace game {
+
+class SetCameraAndCanvas : public Component {
+public:
+    Handle<CanvasScaler> canvas;
+    Handle<CanvasScaler> popCanvas;
+
+    static float MatchFor(int width, int height);
+
+    void Load(const Fields& f) override;
+    void RemapRefs(const CloneMap& map) override;
+
+protected:
+    void Start() override;
+};
+
+}  // namespace game

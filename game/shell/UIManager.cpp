@@ -1,0 +1,392 @@
+#include "game/shell/UIManager.h"
+
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
+#include "engine/resources/Resources.h"
+#include "game/audio/AudioController.h"
+#include "game/audio/AudioManager.h"
+#include "game/sdk/SDKCallbackListener.h"
+#include "game/sdk/TalvikApp.h"
+#include "game/shell/DataPath.h"
+#include "game/shell/EventManager.h"
+#include "game/shell/EventName.h"
+#include "game/shell/UICallBack.h"
+#include "game/shell/UIName.h"
+#include "game/state/DataManager.h"
+#include "game/tables/FindItemsConfig.h"
+#include "game/tables/GetSystemLanguageWrapper.h"
+#include "game/tables/Language.h"
+#include "game/util/Tool.h"
+
+namespace game {
+namespace {
+
+Handle<UIManager>& InstanceSlot() {
+    static Handle<UIManager> instance;
+    return instance;
+}
+
+// SDK reports kept by Result on the SDK's thread until the main thread applies them.
+struct SdkReport {
+    std::string adid;
+    bool isOrganic = true;
+    std::string network;
+};
+std::mutex& ReportLock() {
+    static std::mutex m;
+    return m;
+}
+std::deque<SdkReport>& Reports() {
+    static std::deque<SdkReport> q;
+    return q;
+}
+
+void SendLevelEvent0(EventValue value) {
+    TalvikApp::LevelEvent("0", value);
+}
+
+// Every row of the default order, keeping keys that are already there.
+void FillFromTable(LevelConfigMap& configs) {
+    for (const auto& [id, row] : FindItemsConfig::list()) configs.Add(row.id, row.Level);
+}
+
+}  // namespace
+
+UIManager::UIManager() : levelStartTime(Tool::GetDateTimeNow()) {}
+
+// A clone is a new controller: it takes the prefab's settings, not the runtime state.
+UIManager::UIManager(const UIManager& o)
+    : Component(o),
+      popUI(o.popUI),
+      imgCorrect(o.imgCorrect),
+      levelStartTime(Tool::GetDateTimeNow()),
+      fadeColor(o.fadeColor) {}
+
+UIManager::~UIManager() = default;
+
+UIManager* UIManager::Instance() {
+    Handle<UIManager>& slot = InstanceSlot();
+    if (slot) return slot.get();
+    Scene* scene = Scene::Current();
+    if (!scene) return nullptr;
+    std::vector<UIManager*> found;
+    scene->Walk([&found](GameObject& g) {
+        for (auto& c : g.components())
+            if (auto* m = dynamic_cast<UIManager*>(c.get()); m && !m->IsDestroyed()) found.push_back(m);
+        return true;
+    });
+    if (found.empty()) return nullptr;
+    slot = found.front();
+    for (size_t i = 1; i < found.size(); ++i) {
+        Log::Warning("UIManager::Instance: a second controller on '" + found[i]->gameObject()->Path() +
+                     "' is destroyed");
+        GameObject::Destroy(found[i]->gameObject());
+    }
+    return slot.get();
+}
+
+void UIManager::ResetForTests() {
+    InstanceSlot().reset();
+    std::lock_guard<std::mutex> lock(ReportLock());
+    Reports().clear();
+}
+
+void UIManager::Load(const Fields& f) {
+    if (f.Has("popUI")) popUI = f.Object("popUI");
+    if (f.Has("imgCorrect")) imgCorrect = f.Ref<Image>("imgCorrect");
+}
+
+void UIManager::RemapRefs(const CloneMap& map) {
+    popUI = map.Remap(popUI);
+    imgCorrect = map.Remap(imgCorrect);
+}
+
+void UIManager::Awake() {
+    initListener_ = std::make_shared<SDKCallbackListener>(&UIManager::Result);
+    TalvikApp::GetInitState(initListener_);
+    // Registered at creation, before any screen's first frame, so the kept values are in the
+    // record before the other IsOrganic listeners run.
+    EventManager::AddEvent(EventName::IsOrganic, this, &UIManager::ApplySdkReport);
+    pauseHandler_ = Application::AddPauseHandler([this](bool paused) { OnAppPause(paused); });
+}
+
+void UIManager::OnDestroy() {
+    EventManager::RemoveEvent(EventName::IsOrganic, this, &UIManager::ApplySdkReport);
+    Application::RemovePauseHandler(pauseHandler_);
+    pauseHandler_ = 0;
+    if (InstanceSlot().get() == this) InstanceSlot().reset();
+}
+
+void UIManager::Start() {
+    StartUp();
+}
+
+// ---- start-up -------------------------------------------------------------------------------
+
+void UIManager::StartUp() {
+    DataManager& dm = DataManager::Instance();
+    dm.CurPhoneCanvasPos = Vec2{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    dm.localLevel = Tool::GetLocalLevel();
+    // The server client (`network`) joins here once it exists.
+
+    if (std::optional<PlayerData> stored =
+            Tool::UniversalLoadDataByBF<PlayerData>(DataPath::PlayerDataFilePath())) {
+        dm.playerData = std::move(*stored);
+        if (dm.playerData.EnterHightestFindItemsLevel <= 0) SendLevelEvent0(EventValue::ENTER);
+        startedUp_ = true;
+    } else {
+        startedUp_ = true;
+        FirstRun();
+    }
+
+    PlayerData& pd = dm.playerData;
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->SoundVolume = pd.soundVolum;
+        audio->BgMusicVolume = pd.musicVolum;
+        if (pd.musicVolum > 0)
+            audio->PlayBGM();
+        else
+            audio->StopBGM();
+    } else {
+        Log::Error("UIManager::StartUp: no AudioManager in the scene; volumes not set");
+    }
+
+    std::optional<LevelConfigMap> order =
+        Tool::UniversalLoadDataByBF<LevelConfigMap>(DataPath::LevelConfigFilePath());
+    if (order && order->Count() >= 1) {
+        dm.levelConfigs = std::move(*order);
+    } else {
+        FillFromTable(dm.levelConfigs);
+        Tool::UniversalSaveDataByBF(DataPath::LevelConfigFilePath(), dm.levelConfigs);
+    }
+
+    if (pd.version.Get() != Application::version()) {
+        pd.version = Application::version();
+        AddLocalLevel();
+        SavePlayerData();
+    }
+
+    EventManager::DispatchEvent(EventName::OnLanguageChange);
+
+    std::optional<std::vector<double>> tips =
+        Tool::UniversalLoadDataByBF<std::vector<double>>(DataPath::TipsLevelFilePath());
+    dm.useTipLevel = tips && !tips->empty() ? std::move(*tips) : std::vector<double>{};
+}
+
+void UIManager::FirstRun() {
+    DataManager& dm = DataManager::Instance();
+    dm.playerData = PlayerData{};
+    PlayerData& pd = dm.playerData;
+    const Language language =
+        GetSystemLanguageWrapper::LanguageFromTag(GetSystemLanguageWrapper::GetSystemLanguage_STCN());
+    pd.curLanguage = static_cast<int32_t>(language);
+    FillFromTable(dm.levelConfigs);
+    if (pd.EnterHightestFindItemsLevel <= 0) SendLevelEvent0(EventValue::ENTER);
+    pd.isFirstLogin = false;
+    curLevel = pd.UnlockHightestLevel.Get();
+    if (pd.PassHighestLevel <= 0) SendLevelEvent0(EventValue::PASS);
+    OpenUI(UIName::UIMain, false);
+    OpenLevel(curLevel);
+    CloseUI(UIName::UIHome, false);
+    EventManager::DispatchEvent(EventName::OnLanguageChange);
+    TalvikApp::CustomEvent("AutoLanguage", std::string(LanguageName(language)));
+    TalvikApp::CustomEvent("OpenGame", Application::version());
+}
+
+// ---- SDK report ------------------------------------------------------------------------------
+
+void UIManager::Result(const std::string& adid, bool is_organic, const std::string& network,
+                       const std::string& /*adgroup*/) {
+    {
+        std::lock_guard<std::mutex> lock(ReportLock());
+        Reports().push_back({adid, is_organic, network});
+    }
+    // The name queue runs before the callback queue in a frame, so the record holds the report
+    // (applied by the controller's IsOrganic listener) before the other listeners and step 4 run.
+    EventManager::MainThreadDispatchEvent(EventName::IsOrganic);
+    EventManager::Dispatch([] {
+        PlayerData& pd = DataManager::Instance().playerData;
+        if (pd.isFirstLoading) {
+            pd.isFirstLoading = false;
+            SavePlayerData();
+        } else {
+            TalvikApp::CustomEvent("ShowOpenad", "1");
+            TalvikApp::ShowOpenAd();
+        }
+    });
+}
+
+void UIManager::ApplySdkReport() {
+    std::optional<SdkReport> report;
+    {
+        std::lock_guard<std::mutex> lock(ReportLock());
+        if (Reports().empty()) return;
+        report = std::move(Reports().front());
+        Reports().pop_front();
+    }
+    DataManager& dm = DataManager::Instance();
+    dm.isFinshCallBack = true;
+    dm.playerData.adid = report->adid;
+    dm.playerData.isOrganic = report->isOrganic;
+    dm.playerData.chanel = report->network;
+}
+
+// ---- frame work ------------------------------------------------------------------------------
+
+void UIManager::Update() {
+    EventManager::MainThreadCall();
+
+    timeCD += Time::deltaTime();
+    if (timeCD >= 1) timeCD -= 1;
+
+    if (Input::GetKeyDown(Key::Back)) {
+        // IsTiming marks the waiting state, so a first press at engine time 0 still counts.
+        if (IsTiming || CountDown != 0) {
+            QuitGame();
+            return;
+        }
+        CountDown = static_cast<float>(Time::time());
+        IsTiming = true;
+    }
+    if (IsTiming && Time::time() - CountDown > 2.0) {
+        CountDown = 0;
+        IsTiming = false;
+    }
+
+    // The window was closed: the program ends after this frame.
+    if (Input::quitRequested() && !savedOnQuit_) {
+        savedOnQuit_ = true;
+        if (startedUp_) SavePlayerData();
+    }
+}
+
+void UIManager::QuitGame() {
+    if (!savedOnQuit_ && startedUp_) SavePlayerData();
+    savedOnQuit_ = true;
+    Application::Quit();
+}
+
+void UIManager::OnAppPause(bool paused) {
+    if (paused && startedUp_) SavePlayerData();
+}
+
+bool UIManager::SavePlayerData() {
+    return Tool::UniversalSaveDataByBF(DataPath::PlayerDataFilePath(), DataManager::Instance().playerData);
+}
+
+// ---- screen manager ----------------------------------------------------------------------------
+
+UIBase* UIManager::CreateUI(std::string_view name, bool isPopUI) {
+    GameObject* parent = isPopUI ? popUI.get() : gameObject();
+    if (!parent) {
+        Log::Error("UIManager: no pop-up layer (popUI) for the screen '" + std::string(name) + "'");
+        return nullptr;
+    }
+    GameObject* object = Resources::Instantiate(std::string(DataPath::UIPath) + std::string(name), parent);
+    if (!object) {
+        Log::Error("UIManager: the screen '" + std::string(name) + "' could not be created");
+        return nullptr;
+    }
+    UIBase* ui = object->GetComponent<UIBase>();
+    if (!ui) {
+        Log::Error("UIManager: the resource of the screen '" + std::string(name) + "' has no UIBase");
+        GameObject::Destroy(object);
+        return nullptr;
+    }
+    object->SetName(std::string(name));
+    uis[std::string(name)] = ui;
+    return ui;
+}
+
+UIBase* UIManager::GetUIComponent(std::string_view name, bool isPopUI) {
+    UIBase* ui = nullptr;
+    auto it = uis.find(name);
+    if (it != uis.end() && it->second) {
+        ui = it->second.get();
+    } else {
+        if (it != uis.end()) uis.erase(it);  // its object went without the manager
+        ui = CreateUI(name, isPopUI);
+        if (!ui) return nullptr;
+    }
+    ui->gameObject()->SetActive(true);
+    ui->gameObject()->SetAsLastSibling();
+    return ui;
+}
+
+void UIManager::OpenUI(std::string_view name, bool isPopUI) {
+    OpenUI(name, nullptr, isPopUI);
+}
+
+void UIManager::OpenUI(std::string_view name, std::function<void()> callback, bool isPopUI) {
+    auto it = uis.find(name);
+    if (it != uis.end() && !it->second) {
+        uis.erase(it);
+        it = uis.end();
+    }
+    UIBase* ui = it != uis.end() ? it->second.get() : CreateUI(name, isPopUI);
+    if (!ui) return;
+    if (callback)
+        if (auto* cb = ui->GetComponent<UICallBack>()) cb->callback = std::move(callback);
+    ui->gameObject()->SetActive(true);
+    ui->gameObject()->SetAsLastSibling();
+}
+
+void UIManager::CloseUI(std::string_view name, bool isDestory) {
+    auto it = uis.find(name);
+    if (it == uis.end()) return;
+    if (isDestory) {
+        if (it->second) GameObject::Destroy(it->second->gameObject());
+        uis.erase(it);
+    } else if (it->second) {
+        it->second->gameObject()->SetActive(false);
+    }
+}
+
+void UIManager::DestroyUI(std::string_view uiName) {
+    auto it = uis.find(uiName);
+    if (it == uis.end()) return;
+    if (it->second) GameObject::Destroy(it->second->gameObject());
+    uis.erase(it);
+}
+
+void UIManager::DestroyUI(UIBase* uiBase) {
+    if (!uiBase) return;
+    auto it = uis.find(uiBase->gameObject()->name());
+    if (it != uis.end()) {
+        if (it->second) GameObject::Destroy(it->second->gameObject());
+        uis.erase(it);
+    } else {
+        GameObject::Destroy(uiBase->gameObject());
+    }
+}
+
+void UIManager::CloseAllUI() {
+    for (auto& [name, ui] : uis)
+        if (ui) ui->gameObject()->SetActive(false);
+}
+
+void UIManager::CloseAllUIWithOut(UIBase* uiBase) {
+    for (auto& [name, ui] : uis)
+        if (ui && ui.get() != uiBase) ui->gameObject()->SetActive(false);
+}
+
+bool UIManager::GetUIIsOpened(std::string_view name) const {
+    return uis.count(name) > 0;
+}
+
+bool UIManager::GetUIActive(std::string_view name) const {
+    auto it = uis.find(name);
+    return it != uis.end() && it->second && it->second->gameObject()->activeInHierarchy();
+}
+
+}  // namespace game

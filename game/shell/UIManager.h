@@ -1,0 +1,106 @@
+#pragma once
+// The game controller: the one component of the main scene that starts the game (restores or
+// creates the record, the language on a first run, the level order, the audio volumes) and keeps
+// it running (the event bus pump, timeCD, the back key). It also carries the screen manager; the
+// level host's operations are in UIManagerLevelHost.cpp.
+//
+// Screens live in two layers: the normal layer is the controller's own object, the pop-up layer is
+// popUI (prefab field "popUI", an object path). The record is also saved when the program quits
+// (second back press, window closed) and when the app goes to the background, so progress made
+// since the last save is not lost.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Obscured.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "game/Game.h"
+#include "game/shell/UIBase.h"
+
+namespace game {
+
+class SDKCallbackListener;
+class AudioController;
+
+class UIManager : public Component {
+public:
+    UIManager();
+    UIManager(const UIManager& o);
+    ~UIManager() override;
+
+    // The first UIManager of the current scene; the objects of any others are destroyed.
+    static UIManager* Instance();
+    static void ResetForTests();
+
+    std::map<std::string, Handle<UIBase>, std::less<>> uis;
+    Handle<AudioController> audioController;
+    Handle<GameObject> popUI;
+    Handle<Image> imgWrong, imgWrongCircle;
+    Handle<Image> imgCorrect;
+    Obscured<double> curLevel = 0;
+    Obscured<int64_t> levelStartTime = 0;  // set to now at creation
+    Obscured<int32_t> curLevelFaultsTimes = 0;
+    float timeCD = 0;
+    bool IsTiming = false;
+    float CountDown = 0;
+    TweenPtr tweenerCorrect;
+    Color fadeColor{1, 1, 1, 0};
+    SequencePtr tweenerWrong;
+    Handle<UIBase> uiTips;
+
+    // The SDK's initialisation report, on the SDK's thread: keeps the values and queues the work.
+    static void Result(const std::string& adid, bool is_organic, const std::string& network,
+                       const std::string& adgroup);
+
+    // Screen manager.
+    UIBase* GetUIComponent(std::string_view name, bool isPopUI);
+    void OpenUI(std::string_view name, bool isPopUI);
+    void OpenUI(std::string_view name, std::function<void()> callback, bool isPopUI);
+    void CloseUI(std::string_view name, bool isDestory);
+    void DestroyUI(std::string_view uiName);
+    void DestroyUI(UIBase* uiBase);
+    void CloseAllUI();
+    void CloseAllUIWithOut(UIBase* uiBase);
+    bool GetUIIsOpened(std::string_view name) const;
+    bool GetUIActive(std::string_view name) const;
+
+    // Level host (UIManagerLevelHost.cpp).
+    void OpenLevel(double level);
+    void AddLocalLevel();
+    std::string GetUILevelName(double level) const;
+
+    // Saves the record file now; false (logged) when it could not be written.
+    static bool SavePlayerData();
+    bool startedUp() const { return startedUp_; }
+
+    void Load(const Fields& f) override;
+    void RemapRefs(const CloneMap& map) override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    UIBase* CreateUI(std::string_view name, bool isPopUI);
+    void StartUp();
+    void FirstRun();
+    void ApplySdkReport();
+    void QuitGame();
+    void OnAppPause(bool paused);
+
+    std::shared_ptr<SDKCallbackListener> initListener_;
+    int pauseHandler_ = 0;
+    bool startedUp_ = false;
+    bool savedOnQuit_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,144 @@
+#include "game/state/RecordFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace game {
+
+namespace {
+
+std::string Describe(const char* step, const std::string& path, int err) {
+    return std::string(step) + " " + path + ": " + std::strerror(err);
+}
+
+bool WriteAll(int fd, std::span<const uint8_t> bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writes, flushes to the device and closes; on failure error names the step.
+bool WriteFlushClose(const std::string& path, int flags, std::span<const uint8_t> bytes, std::string& error) {
+    const int fd = ::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = Describe("cannot create", path, errno);
+        return false;
+    }
+    if (!WriteAll(fd, bytes)) {
+        error = Describe("cannot write", path, errno);
+        ::close(fd);
+        return false;
+    }
+    if (::fsync(fd) != 0) {
+        error = Describe("cannot flush", path, errno);
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        error = Describe("cannot close", path, errno);
+        return false;
+    }
+    return true;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+}  // namespace
+
+RecordFile::ReadResult RecordFile::Read(const std::string& path) {
+    ReadResult r;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            r.status = ReadStatus::Missing;
+        } else {
+            r.error = Describe("cannot open", path, errno);
+        }
+        return r;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        r.error = path + " is not a regular file";
+    } else if (static_cast<uint64_t>(st.st_size) > kMaxBytes) {
+        r.error = path + " is larger than " + std::to_string(kMaxBytes) + " bytes";
+    } else {
+        r.bytes.resize(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        for (;;) {
+            if (done == r.bytes.size()) {
+                if (r.bytes.size() > kMaxBytes) break;
+                r.bytes.resize(r.bytes.size() + 4096);  // the file grew since fstat
+            }
+            const ssize_t n = ::read(fd, r.bytes.data() + done, r.bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                r.error = Describe("cannot read", path, errno);
+                break;
+            }
+            if (n == 0) break;
+            done += static_cast<size_t>(n);
+        }
+        r.bytes.resize(done);
+        if (r.error.empty() && done > kMaxBytes) r.error = path + " is too large";
+        if (r.error.empty()) r.status = ReadStatus::Ok;
+    }
+    ::close(fd);
+    if (r.status != ReadStatus::Ok) r.bytes.clear();
+    return r;
+}
+
+std::string RecordFile::TempPathFor(const std::string& path) {
+    return path + ".tmp";
+}
+
+bool RecordFile::WriteAtomic(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
+    const std::string temp = TempPathFor(path);
+    if (!WriteFlushClose(temp, 0, bytes, error)) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        error = Describe("cannot replace", path, errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // No fsync of the folder: after a power cut the rename may be lost, which leaves the old file,
+    // still whole; the next save writes it again.
+    return true;
+}
+
+bool RecordFile::WriteInPlace(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
+    return WriteFlushClose(path, 0, bytes, error);
+}
+
+std::optional<std::string> RecordFile::MoveAside(const std::string& path, int64_t unixSeconds,
+                                                 std::string& error) {
+    const std::string base = path + ".unreadable-" + std::to_string(unixSeconds);
+    std::string candidate = base;
+    for (int n = 1; n <= 1000; ++n) {
+        if (!Exists(candidate)) {
+            if (::rename(path.c_str(), candidate.c_str()) == 0) return candidate;
+            error = Describe("cannot rename", path, errno);
+            return std::nullopt;
+        }
+        candidate = base + "-" + std::to_string(n);
+    }
+    error = "no free name to move " + path + " aside";
+    return std::nullopt;
+}
+
+}  // namespace game

@@ -1,0 +1,248 @@
+// The desktop SDK gate, played through the test host: callbacks on the gate's own thread, a
+// rewarded advert's reward reaching the game through the event bus's main-thread queue, the
+// purchase confirm, the banner, and the call log.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/host/TestHost.h"
+#include "game/GameApp.h"
+#include "game/GameReset.h"
+#include "game/sdk/TalvikApp.h"
+#include "game/sdk/gate/TalvikGateDesktop.h"
+#include "game/shell/EventManager.h"
+
+using namespace game;
+
+namespace {
+
+class GateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetGame();
+        eng::TestHost::Setup s;
+        s.config = MakeAppConfig();
+        host = std::make_unique<eng::TestHost>(s);
+        ASSERT_TRUE(host->ok());
+        gate = std::dynamic_pointer_cast<TalvikGateDesktop>(eng::JavaBridge::Current());
+        ASSERT_NE(gate, nullptr) << "the game selects the gate by default";
+        // The queue's pump, as the game controller runs it every frame.
+        host->scene().AddPhaseHook(eng::FramePhase::Input, [] { EventManager::MainThreadCall(); });
+        mainThread = std::this_thread::get_id();
+    }
+    void TearDown() override {
+        host.reset();
+        gate.reset();
+        ResetGame();
+    }
+    // Frames until done() holds; the gate's thread answers in its own time.
+    bool FramesUntil(const std::function<bool()>& done, int maxFrames = 600) {
+        for (int i = 0; i < maxFrames && !done(); ++i) {
+            host->Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    std::vector<nlohmann::json> CallLog() const {
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(gate->callLogPath());
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(nlohmann::json::parse(line, nullptr, false));
+        return lines;
+    }
+    std::unique_ptr<eng::TestHost> host;
+    std::shared_ptr<TalvikGateDesktop> gate;
+    std::thread::id mainThread;
+};
+
+TEST_F(GateTest, RewardArrivesOnTheGatesThreadAndReachesTheGameThroughTheQueue) {
+    ASSERT_TRUE(host->Run("ads length 1\nads rewarded ready")) << host->error();
+    ASSERT_TRUE(TalvikApp::RewardAdIsReady());
+    std::atomic<bool> rewarded{false}, ranOnMain{false};
+    std::thread::id callbackThread, queuedThread;
+    int64_t rewardFrame = -1, queuedFrame = -1;
+    auto listener = std::make_shared<OnRewardListener>([&](double) {
+        callbackThread = std::this_thread::get_id();
+        rewardFrame = eng::Time::frameCount();
+        rewarded = true;
+        EventManager::Dispatch([&] {
+            queuedThread = std::this_thread::get_id();
+            queuedFrame = eng::Time::frameCount();
+            ranOnMain = true;
+        });
+    });
+    TalvikApp::ShowRewardVideoAd(listener);
+    host->Frames(2);
+    EXPECT_NE(host->Find("TalvikGate/SdkPlaceholder"), nullptr) << "a visible placeholder";
+    host->Wait(0.5);
+    EXPECT_FALSE(rewarded) << "no reward before the advert's length";
+    ASSERT_TRUE(FramesUntil([&] { return ranOnMain.load(); }));
+    EXPECT_EQ(host->Find("TalvikGate/SdkPlaceholder"), nullptr);
+    EXPECT_EQ(callbackThread, gate->threadId());
+    EXPECT_NE(callbackThread, mainThread);
+    EXPECT_EQ(queuedThread, mainThread);
+    EXPECT_GT(queuedFrame, rewardFrame) << "the queued work runs on a later frame";
+}
+
+TEST_F(GateTest, ClosedEarlyARewardedAdvertGrantsNothing) {
+    std::atomic<int> rewards{0};
+    auto listener = std::make_shared<OnRewardListener>([&](double) { ++rewards; });
+    TalvikApp::ShowRewardVideoAd(listener);
+    host->Frames(2);
+    ASSERT_TRUE(host->Run("tap-object SdkPlaceholder/Card/btnClose\nwait 4")) << host->error();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    host->Frames(2);
+    EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(host->Find("TalvikGate/SdkPlaceholder"), nullptr);
+}
+
+TEST_F(GateTest, AdvertsNotReadyShowNothing) {
+    ASSERT_TRUE(host->Run("ads rewarded none\nads interstitial none")) << host->error();
+    EXPECT_FALSE(TalvikApp::RewardAdIsReady());
+    EXPECT_FALSE(TalvikApp::InterstitialIsReady());
+    TalvikApp::ShowInterstitialAd(std::make_shared<OnIntersListener>(nullptr));
+    host->Frames(3);
+    EXPECT_EQ(host->Find("TalvikGate/SdkPlaceholder"), nullptr);
+}
+
+TEST_F(GateTest, PurchaseWaitsForItsConfirmThenAnswers) {
+    struct Outcome {
+        const char* step;
+        std::string want;
+    };
+    const std::vector<Outcome> cases = {
+        {"purchase ok", "payed:ord1,com.quirkquest.and.gold1"},
+        {"purchase error", "error:6"},
+        {"purchase cancel", "error:1"},
+        {"tap-object SdkPlaceholder/Card/btnBuy", "payed:ord1,com.quirkquest.and.gold1"},
+        {"tap-object SdkPlaceholder/Card/btnCancel", "error:1"},
+    };
+    for (const Outcome& c : cases) {
+        std::mutex m;
+        std::string got;
+        auto listener = std::make_shared<OnPayListener>(
+            [&](const std::string& order, const std::string& pid) {
+                std::lock_guard lock(m);
+                got = "payed:" + order + "," + pid;
+            },
+            [&](int32_t code, const std::string&) {
+                std::lock_guard lock(m);
+                got = "error:" + std::to_string(code);
+            });
+        TalvikApp::Pay(Order("com.quirkquest.and.gold1", "ord1", "", "", ""), listener);
+        host->Frames(3);
+        ASSERT_NE(host->Find("TalvikGate/SdkPlaceholder/Card/btnBuy"), nullptr) << c.step;
+        host->Wait(1);
+        {
+            std::lock_guard lock(m);
+            EXPECT_EQ(got, "") << "the confirm waits: " << c.step;
+        }
+        ASSERT_TRUE(host->Run(c.step)) << host->error();
+        ASSERT_TRUE(FramesUntil([&] {
+            std::lock_guard lock(m);
+            return !got.empty();
+        })) << c.step;
+        std::lock_guard lock(m);
+        EXPECT_EQ(got, c.want) << c.step;
+    }
+}
+
+TEST_F(GateTest, InitReportSignInAndBanner) {
+    std::mutex m;
+    std::string adid, uid;
+    std::thread::id initThread;
+    auto init = std::make_shared<SDKCallbackListener>(
+        [&](const std::string& id, bool, const std::string&, const std::string&) {
+            std::lock_guard lock(m);
+            adid = id;
+            initThread = std::this_thread::get_id();
+        });
+    auto login = std::make_shared<OnLoginListener>(
+        [&](int32_t, const std::string& u) {
+            std::lock_guard lock(m);
+            uid = u;
+        },
+        nullptr);
+    TalvikApp::GetInitState(init);
+    TalvikApp::GuestLogin(login);
+    ASSERT_TRUE(FramesUntil([&] {
+        std::lock_guard lock(m);
+        return !adid.empty() && !uid.empty();
+    }));
+    EXPECT_EQ(adid, gate->adid());
+    EXPECT_EQ(uid, gate->guestId());
+    EXPECT_NE(initThread, mainThread);
+    EXPECT_TRUE(TalvikApp::CheckLogin());
+    TalvikApp::Logout();
+    EXPECT_FALSE(TalvikApp::CheckLogin());
+
+    // The same data folder keeps its advertising id.
+    TalvikGateDesktop again(host->dataDir(), {});
+    EXPECT_EQ(again.adid(), gate->adid());
+
+    TalvikApp::CreateBanner(320, 50, true, 10, 0);
+    host->Frames(2);
+    auto* banner = host->Find("TalvikGate/SdkBanner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->transform().size().x, 960.f);
+    EXPECT_EQ(banner->transform().size().y, 150.f);
+    TalvikApp::ClearBanner();
+    host->Frames(2);
+    EXPECT_EQ(host->Find("TalvikGate/SdkBanner"), nullptr);
+}
+
+TEST_F(GateTest, CallLogHasEveryCallInOrder) {
+    size_t before = CallLog().size();  // the game's own start-up calls
+    TalvikApp::LevelEvent("12", EventValue::PASS);
+    TalvikApp::CustomEvent("Rate", "");
+    TalvikApp::CreateBanner(320, 50, false, 10, 0);
+    TalvikApp::Vibrator({0, 100});
+    TalvikApp::Cashout(CashOutData{"US", "USD", 1.5, 1, 2, 3}, 1, 2, 3, 0.5,
+                       std::make_shared<CashoutCallbackListener>(nullptr));
+    auto lines = CallLog();
+    ASSERT_EQ(lines.size(), before + 5);
+    std::vector<nlohmann::json> want = {
+        {{"method", "Event"}, {"args", {"LEVEL", "12", "PASS"}}},
+        {{"method", "Event"}, {"args", {"CUSTOM", "Rate", ""}}},
+        {{"method", "CreateBanner"}, {"args", {320, 50, false, 10, 0}}},
+        {{"method", "Vibrator"}, {"args", {{0, 100}}}},
+        {{"method", "CashOut"},
+         {"args",
+          {CashOutData{"US", "USD", 1.5, 1, 2, 3}.ToJson(), 1, 2, 3, 0.5,
+           "com.talvik.sdk.TalvikGate$TalvikCashoutListener"}}},
+    };
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(lines[before + i], want[i]) << lines[before + i].dump();
+    // The form of a line, exactly.
+    std::ifstream in(gate->callLogPath());
+    std::string line;
+    for (size_t i = 0; i <= before; ++i) std::getline(in, line);
+    EXPECT_EQ(line, R"({"method": "Event", "args": ["LEVEL", "12", "PASS"]})");
+}
+
+TEST(GateSettings, SwitchValuesParseOrSayWhy) {
+    TalvikGateDesktop::Settings s;
+    std::string error;
+    for (const char* kv :
+         {"rewarded=none", "interstitial=none", "organic=no", "ad-length=0.5", "purchase=error"})
+        EXPECT_TRUE(TalvikGateDesktop::ApplySetting(s, kv, error)) << kv << ": " << error;
+    EXPECT_FALSE(s.rewardedReady);
+    EXPECT_FALSE(s.interstitialReady);
+    EXPECT_FALSE(s.organic);
+    EXPECT_EQ(s.adLength, 0.5);
+    EXPECT_EQ(s.purchase, TalvikGateDesktop::PurchaseOutcome::Error);
+    for (const char* kv :
+         {"rewarded=maybe", "ad-length=-1", "ad-length=x", "purchase=", "colour=red", "novalue"}) {
+        error.clear();
+        EXPECT_FALSE(TalvikGateDesktop::ApplySetting(s, kv, error)) << kv;
+        EXPECT_FALSE(error.empty()) << kv;
+    }
+}
+
+}  // namespace

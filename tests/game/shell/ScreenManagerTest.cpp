@@ -1,0 +1,193 @@
+// The screen manager and the screen base: creation, caching, layers, drawing order, hiding,
+// destroying and the open and close transitions, on stub screens in a temporary content root.
+#include <fstream>
+
+#include "ShellGame.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/resources/Resources.h"
+#include "game/shell/UIBase.h"
+#include "game/shell/UIManager.h"
+#include "game/shell/UIName.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Counts the base's steps, per screen name.
+struct CountingScreen : UIBase {
+    static inline std::map<std::string, int> created, opened, closed;
+    void OnCreateUI() override {
+        ++created[gameObject()->name()];
+        UIBase::OnCreateUI();
+    }
+    void OnOpenUI() override { ++opened[gameObject()->name()]; }
+    void OnCloseUI() override { ++closed[gameObject()->name()]; }
+};
+
+class ScreenManagerTest : public ShellGame {
+protected:
+    void SetUp() override {
+        ShellGame::SetUp();
+        CountingScreen::created.clear();
+        CountingScreen::opened.clear();
+        CountingScreen::closed.clear();
+        eng::ComponentRegistry::Register<CountingScreen>("CountingScreen");
+        // The real content, with stub screens under Prefabs/UI.
+        root_ = dir_ / "content";
+        fs::create_directories(root_ / "Prefabs" / "UI");
+        for (const auto& e : fs::directory_iterator(HF_SOURCE_CONTENT_DIR))
+            if (e.path().filename() != "Prefabs")
+                fs::create_directory_symlink(e.path(), root_ / e.path().filename());
+        fs::create_directory_symlink(fs::path(HF_SOURCE_CONTENT_DIR) / "Prefabs" / "Scene",
+                                     root_ / "Prefabs" / "Scene");
+        Screen("UIMain", "");
+        Screen("UIShop", R"(, "uiCloseUIAniType": "PopOut")");
+        Screen("UISetting",
+               R"(, "uiOpenUIAniType": "MoveUpIn", "uiCloseUIAniType": "MoveLeftOut", "AniTime": 0.3)");
+        Screen("UIRate", R"(, "uiOpenUIAniType": "PopIn", "uiCloseUIAniType": "FadeOut")");
+        eng::Resources::SetRoot(root_);
+        Boot().Frames(1);
+        ui_ = UIManager::Instance();
+        ASSERT_NE(ui_, nullptr);
+    }
+    void TearDown() override {
+        ShellGame::TearDown();
+        eng::Resources::SetRoot(HF_SOURCE_CONTENT_DIR);
+    }
+    void Screen(const std::string& name, const std::string& extra) {
+        std::ofstream(root_ / "Prefabs" / "UI" / (name + ".json"))
+            << R"({"anchor": "stretch", "components": [{"type": "CountingScreen")" << extra << "}]}";
+    }
+    fs::path root_;
+    UIManager* ui_ = nullptr;
+};
+
+TEST_F(ScreenManagerTest, LayersTableAndDrawingOrder) {
+    // The first run opened the HUD in the normal layer.
+    ASSERT_TRUE(ui_->GetUIActive(UIName::UIMain));
+    EXPECT_EQ(ui_->uis.at(UIName::UIMain)->gameObject()->parent(), ui_->gameObject());
+
+    UIBase* shop = ui_->GetUIComponent(UIName::UIShop, true);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->gameObject()->name(), "UIShop");
+    EXPECT_EQ(shop->gameObject()->parent(), ui_->popUI.get());
+    ui_->OpenUI(UIName::UISetting, true);
+    EXPECT_EQ(ui_->uis.at(UIName::UISetting)->gameObject()->GetSiblingIndex(), 1);
+
+    // Asking for an open screen brings it to the top without a second copy.
+    EXPECT_EQ(ui_->GetUIComponent(UIName::UIShop, true), shop);
+    EXPECT_EQ(ui_->popUI->childCount(), 2);
+    EXPECT_EQ(shop->gameObject()->GetSiblingIndex(), 1);
+    EXPECT_EQ(CountingScreen::created["UIShop"], 1);
+}
+
+TEST_F(ScreenManagerTest, HiddenScreenReopensWithoutBeingCreatedAgain) {
+    ui_->OpenUI(UIName::UIShop, true);
+    UIBase* shop = ui_->uis.at(UIName::UIShop).get();
+    ui_->CloseUI(UIName::UIShop, false);
+    EXPECT_EQ(CountingScreen::closed["UIShop"], 1);
+    EXPECT_FALSE(ui_->GetUIActive(UIName::UIShop));
+    EXPECT_TRUE(ui_->GetUIIsOpened(UIName::UIShop));
+    ui_->OpenUI(UIName::UIShop, true);
+    EXPECT_EQ(ui_->uis.at(UIName::UIShop).get(), shop);
+    EXPECT_EQ(CountingScreen::created["UIShop"], 1);
+    EXPECT_EQ(CountingScreen::opened["UIShop"], 2);
+
+    ui_->CloseUI(UIName::UIMain, false);
+    EXPECT_FALSE(ui_->GetUIActive(UIName::UIMain));
+    EXPECT_TRUE(ui_->GetUIIsOpened(UIName::UIMain));
+    ui_->CloseUI(UIName::UIMain, true);
+    EXPECT_FALSE(ui_->GetUIIsOpened(UIName::UIMain));
+    ui_->CloseUI("UINotThere", true);  // nothing
+}
+
+TEST_F(ScreenManagerTest, DestroyedScreenIsCreatedAfreshLater) {
+    eng::Handle<UIBase> held(ui_->GetUIComponent(UIName::UIShop, true));
+    ui_->DestroyUI(held.get());
+    EXPECT_FALSE(held);
+    EXPECT_FALSE(ui_->GetUIIsOpened(UIName::UIShop));
+    UIBase* again = ui_->GetUIComponent(UIName::UIShop, true);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(CountingScreen::created["UIShop"], 2);
+    ui_->DestroyUI(std::string(UIName::UIShop));
+    EXPECT_FALSE(ui_->GetUIIsOpened(UIName::UIShop));
+}
+
+TEST_F(ScreenManagerTest, MissingResourceLeavesTheScreenAbsent) {
+    EXPECT_EQ(ui_->GetUIComponent(UIName::UIRank, true), nullptr);
+    ui_->OpenUI(UIName::UIRank, true);
+    EXPECT_FALSE(ui_->GetUIIsOpened(UIName::UIRank));
+    EXPECT_TRUE(host_->LogContains("the screen 'UIRank' could not be created"));
+}
+
+TEST_F(ScreenManagerTest, CloseAllAndCloseAllWithOut) {
+    UIBase* shop = ui_->GetUIComponent(UIName::UIShop, true);
+    ui_->OpenUI(UIName::UIRate, true);
+    ui_->CloseAllUIWithOut(shop);
+    EXPECT_TRUE(ui_->GetUIActive(UIName::UIShop));
+    EXPECT_FALSE(ui_->GetUIActive(UIName::UIRate));
+    EXPECT_FALSE(ui_->GetUIActive(UIName::UIMain));
+    ui_->CloseAllUI();
+    EXPECT_FALSE(ui_->GetUIActive(UIName::UIShop));
+    EXPECT_EQ(ui_->uis.size(), 3u);
+}
+
+TEST_F(ScreenManagerTest, PopOutWithoutContentDoesNothing) {
+    UIBase* shop = ui_->GetUIComponent(UIName::UIShop, true);
+    shop->Content = nullptr;
+    bool called = false;
+    shop->DoCloseUI([&called] { called = true; });
+    host_->Wait(1);
+    EXPECT_TRUE(shop->gameObject()->activeSelf());
+    EXPECT_FALSE(called);
+}
+
+TEST_F(ScreenManagerTest, SlidesMoveTheContentAndCloseHidesAndResets) {
+    UIBase* setting = ui_->GetUIComponent(UIName::UISetting, true);
+    auto& t = setting->Content->transform();
+    EXPECT_FLOAT_EQ(t.localPosition().y, -static_cast<float>(setting->height));
+    host_->Wait(0.5);
+    EXPECT_NEAR(t.localPosition().y, 0, 1e-3);
+
+    int called = 0;
+    setting->DoCloseUI([&called] { ++called; });
+    host_->Frames(2);
+    EXPECT_LT(t.localPosition().x, 0);  // on its way left
+    EXPECT_TRUE(setting->gameObject()->activeSelf());
+    host_->Wait(0.5);
+    EXPECT_FALSE(setting->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(t.localPosition().x, 0);
+    EXPECT_EQ(called, 1);
+    EXPECT_TRUE(ui_->GetUIIsOpened(UIName::UISetting));  // only hidden
+}
+
+TEST_F(ScreenManagerTest, PopInScalesAndFadeOutRestoresAlpha) {
+    UIBase* rate = ui_->GetUIComponent(UIName::UIRate, true);
+    EXPECT_FLOAT_EQ(rate->Content->transform().localScale.x, 0);
+    host_->Wait(0.5);
+    EXPECT_FLOAT_EQ(rate->Content->transform().localScale.x, 1);
+
+    bool called = false;
+    rate->DoCloseUI([&called] { called = true; });
+    host_->Wait(0.5);
+    EXPECT_LT(rate->canvasGroup->alpha, 1);
+    host_->Wait(0.7);
+    EXPECT_FALSE(rate->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(rate->canvasGroup->alpha, 1);
+    EXPECT_TRUE(called);
+}
+
+TEST_F(ScreenManagerTest, PauseAndResumeGateInputOnly) {
+    UIBase* shop = ui_->GetUIComponent(UIName::UIShop, true);
+    ASSERT_TRUE(shop->canvasGroup);  // added at creation
+    shop->OnPause();
+    EXPECT_FALSE(shop->canvasGroup->blocksRaycasts);
+    EXPECT_TRUE(shop->gameObject()->activeSelf());
+    shop->OnResume();
+    EXPECT_TRUE(shop->canvasGroup->blocksRaycasts);
+}
+
+}  // namespace
+}  // namespace game
