@@ -32,8 +32,6 @@ protected:
         ASSERT_TRUE(host->ok());
         gate = std::dynamic_pointer_cast<TalvikGateDesktop>(eng::JavaBridge::Current());
         ASSERT_NE(gate, nullptr) << "the game selects the gate by default";
-        // The queue's pump, as the game controller runs it every frame.
-        host->scene().AddPhaseHook(eng::FramePhase::Input, [] { EventManager::MainThreadCall(); });
         mainThread = std::this_thread::get_id();
     }
     void TearDown() override {
