@@ -15,7 +15,9 @@ namespace eng {
 
 namespace {
 
-constexpr int kFrequency = 44100;
+// The rate of every clip the game ships: loading one needs no resampling (the music alone took about
+// 60 ms to resample from 22.05 to 44.1 kHz at start-up).
+constexpr int kFrequency = 22050;
 constexpr int kChannels = 2;
 constexpr int kInitialMixChannels = 16;
 static_assert(AudioSystem::kMaxVolume == MIX_MAX_VOLUME);

@@ -13,7 +13,8 @@ class AudioListener;
 
 class AudioSystem {
 public:
-    // Opens the device (44.1 kHz stereo). False, logged once, when it cannot: the run goes on silent.
+    // Opens the device (22.05 kHz stereo, the rate of the game's clips, so loading them needs no
+    // resampling). False, logged once, when it cannot: the run goes on silent.
     static bool Init();
     // Silent on purpose, without touching the device (tests, --no-sound).
     static void InitSilent();

@@ -110,6 +110,13 @@ bool SdlRenderer::Open(const RendererOptions& options) {
         winH = std::max(1, int(height_ * scale));
         flags |= SDL_WINDOW_RESIZABLE;
     }
+    // Ask for the GLES 2 context the preferred renderer wants up front: otherwise that renderer
+    // recreates the window and the GL driver is loaded a second time (tens of milliseconds at start).
+    if (DriverIndex("opengles2") >= 0) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    }
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW,
                                winH, flags);
     if (!window_) {

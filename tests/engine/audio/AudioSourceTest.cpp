@@ -46,6 +46,8 @@ protected:
         Log::SetConsoleEnabled(false);
         dir = fs::temp_directory_path() / ("hf-audio-" + std::to_string(::getpid()));
         testwav::Write(dir / "Audio/half.wav", testwav::Wav(22050, 1, 16, 0.5));
+        // Long enough that the real device cannot finish it while a loaded machine runs the test.
+        testwav::Write(dir / "Audio/long.wav", testwav::Wav(22050, 1, 16, 20));
         testwav::Write(dir / "Audio/fifth.wav", testwav::Wav(44100, 2, 8, 0.2));
         testwav::Write(dir / "Audio/broken.wav", "RIFF\x04\0\0\0WAVE");
         Resources::SetRoot(dir);
@@ -119,7 +121,7 @@ TEST_P(AudioTest, ClipLengthNameAndCache) {
 }
 
 TEST_P(AudioTest, PlayPauseUnPauseStop) {
-    auto* s = NewSource(half);
+    auto* s = NewSource(AudioClip::Load("Audio/long"));
     EXPECT_FALSE(s->isPlaying());
     s->Play();
     EXPECT_TRUE(s->isPlaying());
@@ -281,7 +283,7 @@ TEST_P(AudioTest, ChannelsGrowOnDemand) {
 class AudioDeviceTest : public AudioTest {};
 
 TEST_P(AudioDeviceTest, MasterTimesSourceVolumeReachesTheChannel) {
-    auto* s = NewSource(half);
+    auto* s = NewSource(AudioClip::Load("Audio/long"));
     AudioListener::SetVolume(0.5f);
     s->SetVolume(0.5f);
     s->Play();
