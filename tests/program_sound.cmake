@@ -1,0 +1,20 @@
+# Runs the program for two seconds of real time with SDL's disk audio driver, which records what the
+# mixer plays, and checks that the game's music reached the device.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+file(WRITE ${OUT}/script.txt "wait 2\nquit\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=${OUT}/out.raw
+                        ${PROGRAM} --headless --data-dir ${OUT}/data --script ${OUT}/script.txt
+                RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the program exited with ${rc}")
+endif()
+file(SIZE ${OUT}/out.raw size)
+if(size LESS 100000)
+    message(FATAL_ERROR "the device got only ${size} bytes in two seconds")
+endif()
+# Half a second in: the music has started, so the samples are not all zero.
+file(READ ${OUT}/out.raw samples HEX OFFSET 44100 LIMIT 8192)
+if(samples MATCHES "^0*$")
+    message(FATAL_ERROR "the device played only silence")
+endif()
