@@ -74,7 +74,8 @@ TEST_F(CallLogRun, FirstAndLaterLaunchesSendTheStartUpCallsInOrder) {
         R"({"method": "Event", "args": ["CUSTOM", "ShowOpenad", "1"]})",
         R"({"method": "ShowOpenAd", "args": []})",
     };
-    EXPECT_EQ(Launch("wait 3"), later) << "a returning player stays home; the report shows the app-open advert";
+    EXPECT_EQ(Launch("wait 3"), later)
+        << "a returning player stays home; the report shows the app-open advert";
 }
 
 }  // namespace

@@ -53,9 +53,10 @@ std::vector<uint8_t> RecordWrittenElsewhere() {
         const char* name;
         int kind;  // a primitive type, or 0 for a string
     };
-    const Member members[] = {{"UserId", Int32},    {"adid", 0},         {"isOrganic", Boolean},
-                              {"setUpTime", Int64}, {"TipsNum", Double}, {"curLanguage", Int32},
-                              {"musicVolum", Single}, {"version", 0},    {"UnlockHightestFindItemsLevel", Double}};
+    const Member members[] = {
+        {"UserId", Int32},      {"adid", 0},         {"isOrganic", Boolean},
+        {"setUpTime", Int64},   {"TipsNum", Double}, {"curLanguage", Int32},
+        {"musicVolum", Single}, {"version", 0},      {"UnlockHightestFindItemsLevel", Double}};
     StreamBytes s;
     s.U8(0);  // SerializationHeaderRecord: root 1, header -1, version 1.0
     s.I32(1);
@@ -80,16 +81,16 @@ std::vector<uint8_t> RecordWrittenElsewhere() {
         s.I32(nextId++);
         s.Text(v);
     };
-    s.I32(77);              // UserId
-    str("a1b2-ad");         // adid
-    s.U8(0);                // isOrganic
-    s.I64(1700000000);      // setUpTime
-    s.F64(12.5);            // TipsNum
-    s.I32(8);               // curLanguage: TH
-    s.F32(0.25f);           // musicVolum
-    str("1.0.0");           // version: the app's own, so start-up saves nothing
-    s.F64(9);               // UnlockHightestFindItemsLevel
-    s.U8(11);               // MessageEnd
+    s.I32(77);          // UserId
+    str("a1b2-ad");     // adid
+    s.U8(0);            // isOrganic
+    s.I64(1700000000);  // setUpTime
+    s.F64(12.5);        // TipsNum
+    s.I32(8);           // curLanguage: TH
+    s.F32(0.25f);       // musicVolum
+    str("1.0.0");       // version: the app's own, so start-up saves nothing
+    s.F64(9);           // UnlockHightestFindItemsLevel
+    s.U8(11);           // MessageEnd
     return s.bytes();
 }
 
@@ -161,7 +162,8 @@ TEST_F(RecordRun, UnreadableRecordIsRenamedAsideAndTheGameStartsFresh) {
     host_.reset();
     bool kept = false;
     for (auto& e : fs::directory_iterator(dir_))
-        if (e.path().filename().string().rfind("PlayerData.txt.unreadable-", 0) == 0) kept = Read(e.path()) == junk;
+        if (e.path().filename().string().rfind("PlayerData.txt.unreadable-", 0) == 0)
+            kept = Read(e.path()) == junk;
     EXPECT_TRUE(kept) << "the unreadable file is kept beside the new one, unchanged";
 }
 
