@@ -99,8 +99,12 @@ void GameObject::DestroyTree() {
         scene_->StopRoutinesOf(comp);
         if (comp->awoken_) comp->OnDestroy();
     }
-    for (auto& ch : children_)
-        if (!ch->destroyed_) ch->DestroyTree();
+    // A child's OnDestroy may destroy, add or move its siblings: walk a snapshot.
+    std::vector<Handle<GameObject>> kids;
+    kids.reserve(children_.size());
+    for (auto& ch : children_) kids.emplace_back(ch.get());
+    for (auto& k : kids)
+        if (k && k->parent_ == this && !k->destroyed_) k->DestroyTree();
     for (auto& c : components_) c->MarkDestroyed();
     MarkDestroyed();
 }
@@ -303,6 +307,10 @@ GameObject* CloneTree(const GameObject* src, Scene& scene, GameObject* parent, M
 GameObject* GameObject::Instantiate(const GameObject* original, GameObject* parent) {
     if (!original || original->IsDestroyed()) {
         Log::Error("Instantiate: the original is null or destroyed");
+        return nullptr;
+    }
+    if (parent && parent->IsDestroyed()) {
+        Log::Error("Instantiate: the parent of the copy of '" + original->name() + "' is destroyed");
         return nullptr;
     }
     Scene& scene = parent ? *parent->scene_ : *original->scene_;

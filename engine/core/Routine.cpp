@@ -18,6 +18,13 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
+std::suspend_always Routine::promise_type::WaitOn(int n) {
+    // Counted in frames begun, so a routine started in the middle of a frame still waits a whole one.
+    wait = Wait::Frames;
+    resumeFrame = Time::frameCount() + (n > 0 ? n : 0);
+    return {};
+}
+
 std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
     wait = Wait::Seconds;
     until = Time::time() + w.seconds;
@@ -61,7 +68,7 @@ bool Routine::Step(handle_type h, double now) {
             ready = true;
             break;
         case W::Frames:
-            ready = --p.frames <= 0;
+            ready = Time::frameCount() >= p.resumeFrame;
             break;
         case W::Seconds:
             ready = now >= p.until;

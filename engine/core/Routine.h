@@ -11,6 +11,7 @@
 // or destroyed. A wait may be another Routine (the caller resumes when it finishes) or any object
 // with a `bool IsDone() const` (an HTTP request, say).
 #include <coroutine>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -36,7 +37,9 @@ public:
     struct promise_type {
         enum class Wait { None, Frames, Seconds, Until, Child };
         Wait wait = Wait::None;
-        int frames = 0;
+        int64_t resumeFrame = 0;  // Frames: the frame it resumes in
+        bool running = false;     // on the stack now (its host may not free it)
+        bool stopped = false;     // stopped while running: freed once it yields
         double until = 0;
         std::function<bool()> done;
         handle_type child;
@@ -47,8 +50,8 @@ public:
         void return_void() {}
         void unhandled_exception();
 
-        std::suspend_always await_transform(NextFrame) { return WaitOn(Wait::Frames, 1); }
-        std::suspend_always await_transform(WaitFrames w) { return WaitOn(Wait::Frames, w.frames); }
+        std::suspend_always await_transform(NextFrame) { return WaitOn(1); }
+        std::suspend_always await_transform(WaitFrames w) { return WaitOn(w.frames); }
         std::suspend_always await_transform(WaitForSeconds w);
         std::suspend_always await_transform(WaitUntil w) {
             wait = Wait::Until;
@@ -76,11 +79,7 @@ public:
         }
 
     private:
-        std::suspend_always WaitOn(Wait w, int n) {
-            wait = w;
-            frames = n;
-            return {};
-        }
+        std::suspend_always WaitOn(int n);
     };
 
     Routine() = default;

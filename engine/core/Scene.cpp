@@ -170,22 +170,20 @@ uint64_t Scene::StartRoutine(Component* host, Routine routine) {
 void Scene::DestroyRoutine(RoutineEntry& e) {
     auto h = std::exchange(e.h, {});
     if (!h) return;
-    // A routine that stops itself (or destroys its host) is still on the stack: free it after.
-    if (h == running_) {
-        runningStopped_ = true;
+    // A routine that is on the stack (it stops itself, destroys its host, or started the routine
+    // that does) is freed once it has yielded.
+    if (h.promise().running) {
+        h.promise().stopped = true;
         return;
     }
     Routine::Destroy(h);
 }
 
 bool Scene::StepRoutine(Routine::handle_type h, double now) {
-    auto outer = std::exchange(running_, h);
-    bool outerStopped = std::exchange(runningStopped_, false);
+    h.promise().running = true;
     bool finished = Routine::Step(h, now);
-    bool stopped = runningStopped_;
-    running_ = outer;
-    runningStopped_ = outerStopped;
-    if (stopped) {
+    h.promise().running = false;
+    if (h.promise().stopped) {
         Routine::Destroy(h);
         return false;  // already out of the list
     }

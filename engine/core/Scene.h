@@ -84,8 +84,6 @@ private:
     std::vector<Component*> updateScratch_;
     uint64_t nextRoutineId_ = 1;
     int nextHookId_ = 1;
-    Routine::handle_type running_;
-    bool runningStopped_ = false;
 };
 
 }  // namespace eng

@@ -203,7 +203,10 @@ void App::FinishFrame() {
     for (auto& p : pendingDumps_) {
         std::ofstream out(p, std::ios::binary);
         out << DumpSceneJson();
-        if (!out) Log::Error("App: cannot write the scene dump '" + p + "'");
+        if (!out) {
+            Log::Error("App: cannot write the scene dump '" + p + "'");
+            if (exitCode_ == 0) exitCode_ = 1;
+        }
     }
     pendingDumps_.clear();
     if (renderer_) renderer_->Present();

@@ -1,5 +1,6 @@
 #include "engine/host/Script.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -21,10 +22,11 @@ std::vector<std::string> Words(const std::string& s) {
     return w;
 }
 
+// A finite number within what frame counts and seconds can hold ("nan" and "inf" are not numbers here).
 bool Number(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end == s.c_str() + s.size();
+    return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out) && std::fabs(out) <= 1e9;
 }
 
 }  // namespace

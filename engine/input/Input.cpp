@@ -36,10 +36,18 @@ struct Pinch {
 struct State {
     int width = 0, height = 0;
     std::vector<Finger> fingers;
-    std::vector<Touch> view;                    // what touches() returns
-    std::vector<std::pair<int, Vec2>> pending;  // presses of a finger that already ended this frame
-    std::map<SDL_FingerID, int> sdlFingers;     // SDL's touch ids to ours
-    bool mouseHeld = false;                     // finger 0 is held by the real left button
+    std::vector<Touch> view;  // what touches() returns
+    // Presses of a finger that already ended this frame, shown next frame; a release that follows
+    // such a press in the same frame is kept with it (a fast double click in a slow frame).
+    struct PendingPress {
+        int id;
+        Vec2 down;
+        bool released = false;
+        Vec2 up;
+    };
+    std::vector<PendingPress> pending;
+    std::map<SDL_FingerID, int> sdlFingers;  // SDL's touch ids to ours
+    bool mouseHeld = false;                  // finger 0 is held by the real left button
     Vec2 mouse;
     Pinch pinch;
     std::array<bool, static_cast<size_t>(Key::Count)> held{}, down{};
@@ -74,7 +82,7 @@ void Down(int id, Vec2 p) {
     if (Finger* f = FindFinger(id)) {
         // Released and pressed again in one frame: the new press shows next frame, so both are seen.
         if (IsOver(*f)) {
-            s.pending.emplace_back(id, p);
+            s.pending.push_back({id, p});
             return;
         }
         f->touch.position = p;  // already down: a repeated press is only a move
@@ -99,6 +107,14 @@ bool Move(int id, Vec2 p) {
 
 bool Up(int id, Vec2 p) {
     Finger* f = FindFinger(id);
+    if (f && IsOver(*f)) {
+        for (auto it = S().pending.rbegin(); it != S().pending.rend(); ++it)
+            if (it->id == id && !it->released) {
+                it->released = true;
+                it->up = p;
+                return true;
+            }
+    }
     if (!f || IsOver(*f)) return false;
     f->touch.position = p;
     f->touch.deltaPosition = p - f->frameStart;
@@ -246,7 +262,10 @@ void BeginFrame() {
     }
     auto pending = std::move(s.pending);
     s.pending.clear();
-    for (auto& [id, p] : pending) Down(id, p);
+    for (auto& press : pending) {
+        Down(press.id, press.down);
+        if (press.released) Up(press.id, press.up);  // pressed and released in one frame: a tap
+    }
     AdvancePinch();
     s.down.fill(false);
     s.text.clear();

@@ -135,7 +135,13 @@ void Tween::Finish() {
 }
 
 void Tween::Complete() {
-    if (killed_ || completed_) return;
+    // A callback that completes or kills its own tween while it completes must not re-enter.
+    if (killed_ || completed_ || completing_) return;
+    struct Flag {
+        bool& f;
+        explicit Flag(bool& b) : f(b) { f = true; }
+        ~Flag() { f = false; }
+    } guard(completing_);
     if (!Alive()) {
         MarkKilled();
         return;
@@ -153,10 +159,16 @@ void Tween::Complete() {
     }
     if (onUpdate_) onUpdate_();
     if (!killed_ && Alive()) Finish();
+    if (killAfterComplete_) MarkKilled();
 }
 
 void Tween::Kill(bool complete) {
     if (killed_) return;
+    if (completing_) {
+        // Asked from a callback of its own completion: finish reaching the end first.
+        killAfterComplete_ = true;
+        return;
+    }
     if (complete) Complete();
     MarkKilled();
 }

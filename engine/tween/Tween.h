@@ -88,6 +88,7 @@ private:
     int loops_ = 1;
     LoopType loopType_ = LoopType::Restart;
     bool autoKill_ = true, playing_ = true, started_ = false, completed_ = false, killed_ = false;
+    bool completing_ = false, killAfterComplete_ = false;
     Sequence* parent_ = nullptr;  // the sequence that owns it
     std::function<void()> onComplete_, onUpdate_;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
@@ -188,6 +189,49 @@ TEST_F(LifecycleTest, SetParentRejectsCycles) {
     a->SetParent(b);
     EXPECT_EQ(b->parent(), a);
     EXPECT_EQ(a->parent(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// OnDestroy that reshapes its parent's children while the parent is being destroyed.
+struct Reshaper : Component {
+    Handle<GameObject> sibling;
+    bool spawn = false;
+    void OnDestroy() override {
+        GameObject::Destroy(sibling.get());
+        if (spawn)
+            for (int i = 0; i < 8; ++i) GameObject::Create("spawned", gameObject()->parent());
+    }
+};
+
+TEST(LifecycleEdge, OnDestroyThatDestroysOrAddsSiblingsIsSafe) {
+    for (bool spawn : {false, true}) {
+        Scene scene;
+        GameObject* p = scene.CreateObject("p");
+        GameObject* a = scene.CreateObject("a", p);
+        GameObject* b = scene.CreateObject("b", p);
+        scene.CreateObject("c", p);
+        auto* r = a->AddComponent<Reshaper>();
+        r->sibling = b;
+        r->spawn = spawn;
+        Handle<GameObject> hp(p), hb(b);
+        GameObject::Destroy(p);
+        EXPECT_FALSE(hp);
+        EXPECT_FALSE(hb);
+        scene.Frame();
+    }
+}
+
+TEST(LifecycleEdge, InstantiateUnderADestroyedParentGivesNull) {
+    Scene scene;
+    GameObject* src = scene.CreateObject("src");
+    GameObject* dead = scene.CreateObject("dead");
+    GameObject::Destroy(dead);
+    Log::SetConsoleEnabled(false);
+    EXPECT_EQ(GameObject::Instantiate(src, dead), nullptr);
+    Log::SetConsoleEnabled(true);
 }
 
 }  // namespace

@@ -129,3 +129,52 @@ TEST_F(RoutineTest, InactiveHostCannotStart) {
 }
 
 }  // namespace
+
+namespace {
+
+Routine Stopper(Component* victim, std::vector<int>& log) {
+    victim->SetEnabled(false);  // stops the routine that started this one, which is still running
+    log.push_back(2);
+    co_await NextFrame{};
+    log.push_back(3);
+}
+
+Routine Starter(Component* other, Component* self, std::vector<int>& log) {
+    log.push_back(1);
+    other->StartRoutine(Stopper(self, log));
+    co_await NextFrame{};
+    log.push_back(99);  // never: its host was disabled
+}
+
+TEST_F(RoutineTest, RoutineStoppedByTheRoutineItStartedEndsAfterItYields) {
+    Host* other = scene.CreateObject("other")->AddComponent<Host>();
+    host->StartRoutine(Starter(other, host, log));
+    for (int i = 0; i < 3; ++i) scene.Frame();
+    EXPECT_EQ(log, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(scene.routineCount(), 0);
+}
+
+struct StartsInUpdate : Component {
+    std::vector<int64_t>* frames = nullptr;
+    bool done = false;
+    static Routine Mark(std::vector<int64_t>& f) {
+        f.push_back(Time::frameCount());
+        co_await NextFrame{};
+        f.push_back(Time::frameCount());
+    }
+    void Update() override {
+        if (done) return;
+        done = true;
+        StartRoutine(Mark(*frames));
+    }
+};
+
+TEST_F(RoutineTest, NextFrameStartedMidFrameWaitsAWholeFrame) {
+    std::vector<int64_t> frames;
+    scene.CreateObject("u")->AddComponent<StartsInUpdate>()->frames = &frames;
+    for (int i = 0; i < 4; ++i) scene.Frame();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1], frames[0] + 1);
+}
+
+}  // namespace

@@ -49,7 +49,8 @@ TEST(Script, RejectsBadLinesWithTheirNumber) {
         {"\n\ntap 10", "line 3: tap wants X Y"}, {"key home", "key wants 'back'"},
         {"pinch 1 2 0 1", "pinch wants"},        {"network maybe", "network wants on or off"},
         {"ads banner ready", "ads wants"},       {"tap-object a 0.5", "tap-object wants"},
-        {"quit now", "quit takes nothing"},
+        {"quit now", "quit takes nothing"},      {"wait nan", "wait wants SECONDS"},
+        {"frames 1e300", "frames wants N"},      {"pinch 1 2 inf 1", "pinch wants"},
     };
     for (auto [text, why] : cases) {
         std::string error;

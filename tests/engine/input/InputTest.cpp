@@ -132,6 +132,16 @@ TEST_F(InputTest, ReleaseAndPressInOneFrameShowBothInTurn) {
     EXPECT_EQ(Input::GetTouch(0).position, Vec2(50, 50));
 }
 
+TEST_F(InputTest, DoubleClickInOneSlowFrameEndsBothTaps) {
+    Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10), MouseButton(SDL_MOUSEBUTTONUP, 10, 10),
+           MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10), MouseButton(SDL_MOUSEBUTTONUP, 10, 10)});
+    Frame();  // the second tap: pressed and released at once
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 0) << "no finger stays held";
+}
+
 TEST_F(InputTest, RealFingersScaleNormalisedCoordinatesAndGetTheirOwnIds) {
     Frame({Finger(SDL_FINGERDOWN, 7777, 0.5f, 0.25f), Finger(SDL_FINGERDOWN, 8888, 0.f, 1.f)});
     ASSERT_EQ(Input::touchCount(), 2);

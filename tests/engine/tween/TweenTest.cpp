@@ -348,3 +348,30 @@ TEST_F(TweenTest, SequenceRefusesBadChildrenAndDiesWithItsTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TweenTest, CallbacksThatCompleteOrKillTheirOwnTweenDoNotReenter) {
+    int completed = 0;
+    TweenPtr t = Tweens::LocalMoveX(obj, 100, 1)->SetEase(Ease::Linear)->OnComplete([&] { ++completed; });
+    t->OnUpdate([&] {
+        if (X() >= 50) t->Complete();
+    });
+    Frames(3);
+    EXPECT_FLOAT_EQ(X(), 100);
+    EXPECT_EQ(completed, 1);
+    t->OnUpdate(nullptr);
+
+    int after = 0;
+    SequencePtr seq;
+    seq = Tweens::Sequence(obj)
+              ->Append(Tweens::LocalMoveY(obj, 10, 0.25f))
+              ->AppendCallback([&] { seq->Kill(true); })
+              ->Append(Tweens::LocalMoveY(obj, 20, 0.25f))
+              ->AppendCallback([&] { ++after; });
+    Frames(4);
+    EXPECT_FALSE(seq->IsActive());
+    EXPECT_FLOAT_EQ(Y(), 20) << "killed with completion: it ends at its end";
+}
+
+}  // namespace
