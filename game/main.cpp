@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bridge/JavaBridge.h"
 #include "engine/host/App.h"
 #include "engine/host/Options.h"
 #include "game/GameApp.h"
@@ -18,6 +19,12 @@ int main(int argc, char** argv) {
         std::printf("%s", eng::OptionsUsage());
         return 0;
     }
-    eng::App app(*options, game::MakeAppConfig());
-    return app.Run();
+    int code;
+    {
+        eng::App app(*options, game::MakeAppConfig());
+        code = app.Run();
+    }
+    // Ends the SDK gate's thread before the statics its callbacks reach are destroyed.
+    eng::JavaBridge::SetCurrent(nullptr);
+    return code;
 }

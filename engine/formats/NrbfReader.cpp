@@ -144,8 +144,10 @@ private:
     bool ReadLayout(ClassLayout& layout, bool typed) {
         int32_t count = 0;
         if (!ReadCount(count, "a member count")) return false;
-        // Every member needs at least one byte for its name.
+        // Every member needs at least one byte for its name; and the members count against the
+        // value budget before anything is allocated for them.
         if (static_cast<size_t>(count) > Left()) return Fail("member count runs past the end");
+        if (static_cast<size_t>(count) > limits_.maxElements - elements_) return Fail("too many members");
         layout.members.resize(static_cast<size_t>(count));
         for (auto& m : layout.members)
             if (!ReadString(m.name, "a member name")) return false;
@@ -181,12 +183,22 @@ private:
         }
     }
 
+    // Every record of a class carries a copy of its layout; a stream that repeats a class with huge
+    // names (ClassWithId records are 9 bytes each) must not turn a small file into gigabytes.
+    bool ChargeLayoutCopy(const ClassLayout& layout) {
+        size_t bytes = layout.name.size() + layout.library.size() + sizeof(NrbfClass);
+        for (const auto& m : layout.members) bytes += sizeof(NrbfMember) + m.name.size() + m.className.size();
+        if (bytes > kMaxCopiedBytes - copiedBytes_) return Fail("too much repeated class metadata");
+        copiedBytes_ += bytes;
+        return true;
+    }
+
     bool ReadMembers(const ClassLayout& layout, int32_t id, int depth) {
+        if (!CountElements(layout.members.size()) || !ChargeLayoutCopy(layout)) return false;
         NrbfClass cls;
         cls.name = layout.name;
         cls.library = layout.library;
         cls.members = layout.members;
-        if (!CountElements(cls.members.size())) return false;
         for (auto& m : cls.members) {
             if (m.binaryType == NrbfBinaryType::Primitive) {
                 if (!ReadPrimitive(m.primitiveType, m.value)) return false;
@@ -456,6 +468,8 @@ private:
     size_t pos_ = 0;
     size_t records_ = 0;
     size_t elements_ = 0;
+    static constexpr size_t kMaxCopiedBytes = size_t{64} << 20;
+    size_t copiedBytes_ = 0;
     std::string error_;
     NrbfDocument doc_;
     std::map<int32_t, std::string> libraries_;

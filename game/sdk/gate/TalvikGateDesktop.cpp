@@ -197,15 +197,15 @@ TalvikGateDesktop::TalvikGateDesktop(const std::string& dataDir, Settings settin
     log_ = std::fopen(logPath_.c_str(), "wb");
     if (!log_) eng::Log::Error("TalvikGate: cannot write the call log '" + logPath_ + "'; calls go unlogged");
     adid_ = ReadOrCreateAdId(dataDir);
-    thread_ = std::thread([this] { RunThread(); });
+    thread_ = std::thread([queue = queue_] { RunThread(queue); });
 }
 
 TalvikGateDesktop::~TalvikGateDesktop() {
     {
-        std::lock_guard lock(taskMutex_);
-        stop_ = true;
+        std::lock_guard lock(queue_->mutex);
+        queue_->stop = true;
     }
-    taskCv_.notify_all();
+    queue_->cv.notify_all();
     // The last owner may be a listener's handler on the gate's own thread.
     if (thread_.get_id() == std::this_thread::get_id())
         thread_.detach();
@@ -391,11 +391,11 @@ void TalvikGateDesktop::WriteLog(const std::string& method, const std::vector<Ja
 
 void TalvikGateDesktop::Post(std::function<void()> task) {
     {
-        std::lock_guard lock(taskMutex_);
-        if (stop_) return;
-        tasks_.push_back(std::move(task));
+        std::lock_guard lock(queue_->mutex);
+        if (queue_->stop) return;
+        queue_->tasks.push_back(std::move(task));
     }
-    taskCv_.notify_one();
+    queue_->cv.notify_one();
 }
 
 void TalvikGateDesktop::Callback(std::shared_ptr<eng::JavaProxy> listener, std::string method,
@@ -406,15 +406,15 @@ void TalvikGateDesktop::Callback(std::shared_ptr<eng::JavaProxy> listener, std::
     });
 }
 
-void TalvikGateDesktop::RunThread() {
+void TalvikGateDesktop::RunThread(const std::shared_ptr<TaskQueue>& queue) {
     for (;;) {
         std::function<void()> task;
         {
-            std::unique_lock lock(taskMutex_);
-            taskCv_.wait(lock, [this] { return stop_ || !tasks_.empty(); });
-            if (stop_) return;
-            task = std::move(tasks_.front());
-            tasks_.pop_front();
+            std::unique_lock lock(queue->mutex);
+            queue->cv.wait(lock, [&] { return queue->stop || !queue->tasks.empty(); });
+            if (queue->stop) return;
+            task = std::move(queue->tasks.front());
+            queue->tasks.pop_front();
         }
         task();
     }

@@ -90,7 +90,8 @@ private:
     void Post(std::function<void()> task);
     void Callback(std::shared_ptr<eng::JavaProxy> listener, std::string method,
                   std::vector<eng::JavaValue> args);
-    void RunThread();
+    struct TaskQueue;
+    static void RunThread(const std::shared_ptr<TaskQueue>& queue);
     void Enqueue(Show show);
     void OnMain(std::function<void()> task);
 
@@ -115,10 +116,15 @@ private:
     std::vector<std::function<void()>> mainTasks_;
     bool loggedIn_ = false;
 
-    std::mutex taskMutex_;
-    std::condition_variable taskCv_;
-    std::deque<std::function<void()>> tasks_;
-    bool stop_ = false;
+    // The gate thread's work. Shared with the thread itself, so the thread never touches the gate:
+    // the gate may be freed on its own thread (a listener's handler holding the last reference).
+    struct TaskQueue {
+        std::mutex mutex;
+        std::condition_variable cv;
+        std::deque<std::function<void()>> tasks;
+        bool stop = false;
+    };
+    std::shared_ptr<TaskQueue> queue_ = std::make_shared<TaskQueue>();
     std::thread thread_;
 
     eng::App* app_ = nullptr;

@@ -24,14 +24,14 @@ struct Bytes {
         for (int i = 0; i < 8; ++i) v.push_back(static_cast<uint8_t>(bits >> (8 * i)));
         return *this;
     }
-    // A LengthPrefixedString whose length fits one 7-bit group or two.
+    // A LengthPrefixedString: the length in 7-bit groups, low group first.
     Bytes& str(const std::string& s) {
-        if (s.size() < 0x80) {
-            u8(static_cast<uint8_t>(s.size()));
-        } else {
-            u8(static_cast<uint8_t>(0x80 | (s.size() & 0x7F)));
-            u8(static_cast<uint8_t>(s.size() >> 7));
-        }
+        size_t n = s.size();
+        do {
+            uint8_t group = n & 0x7F;
+            n >>= 7;
+            u8(static_cast<uint8_t>(group | (n ? 0x80 : 0)));
+        } while (n);
         v.insert(v.end(), s.begin(), s.end());
         return *this;
     }

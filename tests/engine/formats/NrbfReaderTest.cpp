@@ -181,3 +181,18 @@ TEST(NrbfReader, CollectionReadersRefuseOtherShapes) {
     ASSERT_TRUE(repeated.document);
     EXPECT_FALSE(NrbfDoubleDictionary::FromDocument(*repeated.document, error));
 }
+
+// Small files that would take gigabytes to hold: refused before the memory is taken.
+TEST(NrbfReader, RefusesRepeatedHugeMetadataAndHugeMemberCounts) {
+    Bytes repeated;  // a class with a 1 MB name, then 200 ClassWithId records of 9 bytes each
+    repeated.header(1).u8(0x02).i32(1).str(std::string(1 << 20, 'N')).i32(0);
+    for (int i = 0; i < 200; ++i) repeated.u8(0x01).i32(i + 2).i32(1);
+    repeated.u8(0x0B);
+    EXPECT_NE(NrbfReader::Read(repeated.v).error.find("too much repeated class metadata"), std::string::npos);
+
+    Bytes members;  // two million members with empty names
+    members.header(1).u8(0x02).i32(1).str("K").i32(2 << 20);
+    members.v.insert(members.v.end(), size_t{2} << 20, 0x00);
+    members.u8(0x0B);
+    EXPECT_NE(NrbfReader::Read(members.v).error.find("too many members"), std::string::npos);
+}

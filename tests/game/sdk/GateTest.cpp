@@ -5,15 +5,22 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include <unistd.h>
+
+#include "engine/bridge/JavaBridge.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/host/TestHost.h"
 #include "game/GameApp.h"
 #include "game/GameReset.h"
+#include "game/sdk/SDKCallbackListener.h"
 #include "game/sdk/TalvikApp.h"
 #include "game/sdk/gate/TalvikGateDesktop.h"
 #include "game/shell/EventManager.h"
@@ -244,3 +251,39 @@ TEST(GateSettings, SwitchValuesParseOrSayWhy) {
 }
 
 }  // namespace
+
+namespace game {
+namespace {
+
+// A listener's handler on the gate's thread may hold the last reference to the gate: the gate is
+// then freed on its own thread, which must go on safely.
+TEST(GateLifetime, FreedOnItsOwnThreadByAHandlerHoldingTheLastReference) {
+    auto dir = std::filesystem::temp_directory_path() / ("qq-gate-life-" + std::to_string(::getpid()));
+    eng::Log::SetConsoleEnabled(false);
+    eng::JavaBridge::SetCurrent(
+        std::make_shared<TalvikGateDesktop>(dir.string(), TalvikGateDesktop::Settings{}));
+    std::promise<void> took, cleared, done;
+    auto listener = std::make_shared<SDKCallbackListener>(
+        [&](const std::string&, bool, const std::string&, const std::string&) {
+            std::shared_ptr<eng::JavaBridge> keep = eng::JavaBridge::Current();
+            took.set_value();
+            cleared.get_future().wait();  // the main thread lets go of it meanwhile
+            if (keep)
+                keep->CallStatic(TalvikApp::JavaClass, "Event",
+                                 {std::string("CUSTOM"), std::string("x"), std::string("")});
+            keep.reset();  // the last owner: the gate is freed here, on its own thread
+            done.set_value();
+        });
+    TalvikApp::GetInitState(listener);
+    ASSERT_EQ(took.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    eng::JavaBridge::SetCurrent(nullptr);
+    cleared.set_value();
+    ASSERT_EQ(done.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the detached thread winds down
+    eng::Log::SetConsoleEnabled(true);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace
+}  // namespace game
