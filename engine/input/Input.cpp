@@ -99,7 +99,7 @@ bool Move(int id, Vec2 p) {
     if (!f || IsOver(*f)) return false;
     f->touch.position = p;
     f->touch.deltaPosition = p - f->frameStart;
-    // A touch keeps Began for its first frame, as Unity reports it.
+    // A touch keeps Began for its whole first frame, as touch screens report it.
     if (f->touch.phase != TouchPhase::Began && !(p == f->frameStart)) f->touch.phase = TouchPhase::Moved;
     Rebuild();
     return true;

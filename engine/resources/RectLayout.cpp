@@ -74,7 +74,7 @@ void Apply(const JsonFields& f, RectTransform& t) {
     if (hasOffsets) {
         std::vector<float> o = f.Numbers("offsets");
         if (o.size() == 4) {
-            // Unity's offsetMin = (left, bottom), offsetMax = (-right, -top).
+            // offsetMin = (left, bottom), offsetMax = (-right, -top).
             Vec2 offMin{o[0], o[1]}, offMax{-o[2], -o[3]};
             t.sizeDelta = offMax - offMin;
             t.anchoredPosition = offMin + t.sizeDelta * t.pivot;

@@ -20,7 +20,7 @@ struct Sprite {
     std::string name;  // file name without extension
     std::string path;  // resource path it was loaded from
     Vec2 size;         // pixels
-    // Slicing borders in pixels: left, bottom, right, top (Unity's order).
+    // Slicing borders in pixels, in the order left, bottom, right, top.
     float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
     std::vector<SpriteTile> tiles;  // one tile for ordinary sprites
     bool hasBorder() const { return borderLeft > 0 || borderBottom > 0 || borderRight > 0 || borderTop > 0; }
