@@ -19,6 +19,15 @@ struct Bytes {
         for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(static_cast<uint32_t>(x) >> (8 * i)));
         return *this;
     }
+    Bytes& i64(int64_t x) {
+        for (int i = 0; i < 8; ++i) v.push_back(static_cast<uint8_t>(static_cast<uint64_t>(x) >> (8 * i)));
+        return *this;
+    }
+    Bytes& f32(float f) {
+        uint32_t bits = std::bit_cast<uint32_t>(f);
+        for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+        return *this;
+    }
     Bytes& f64(double d) {
         uint64_t bits = std::bit_cast<uint64_t>(d);
         for (int i = 0; i < 8; ++i) v.push_back(static_cast<uint8_t>(bits >> (8 * i)));

@@ -10,40 +10,14 @@
 #include "engine/platform/Application.h"
 #include "game/state/DataManager.h"
 #include "game/util/Tool.h"
+#include "tests/engine/formats/NrbfFixtures.h"
 
 namespace game {
 namespace {
 
 using RecordRun = ShellGame;
+using nrbf_test::Bytes;
 namespace fs = std::filesystem;
-
-// Builds an MS-NRBF stream byte by byte, the way the .NET serializer lays one class record out,
-// independently of the game's own writer.
-class StreamBytes {
-public:
-    void U8(uint8_t v) { b_.push_back(v); }
-    void I32(int32_t v) { Raw(&v, 4); }
-    void I64(int64_t v) { Raw(&v, 8); }
-    void F32(float v) { Raw(&v, 4); }
-    void F64(double v) { Raw(&v, 8); }
-    void Text(const std::string& s) {  // LengthPrefixedString: 7-bit length, UTF-8
-        size_t n = s.size();
-        do {
-            uint8_t byte = n & 0x7f;
-            n >>= 7;
-            U8(static_cast<uint8_t>(byte | (n ? 0x80 : 0)));
-        } while (n);
-        b_.insert(b_.end(), s.begin(), s.end());
-    }
-    const std::vector<uint8_t>& bytes() const { return b_; }
-
-private:
-    void Raw(const void* p, size_t n) {
-        auto* c = static_cast<const uint8_t*>(p);
-        b_.insert(b_.end(), c, c + n);
-    }
-    std::vector<uint8_t> b_;
-};
 
 // A record as another build would have written it: a subset of the members, in declaration order,
 // primitives inline and strings as BinaryObjectString records.
@@ -57,41 +31,37 @@ std::vector<uint8_t> RecordWrittenElsewhere() {
         {"UserId", Int32},      {"adid", 0},         {"isOrganic", Boolean},
         {"setUpTime", Int64},   {"TipsNum", Double}, {"curLanguage", Int32},
         {"musicVolum", Single}, {"version", 0},      {"UnlockHightestFindItemsLevel", Double}};
-    StreamBytes s;
-    s.U8(0);  // SerializationHeaderRecord: root 1, header -1, version 1.0
-    s.I32(1);
-    s.I32(-1);
-    s.I32(1);
-    s.I32(0);
-    s.U8(12);  // BinaryLibrary 2
-    s.I32(2);
-    s.Text("Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
-    s.U8(5);  // ClassWithMembersAndTypes 1
-    s.I32(1);
-    s.Text("PlayerData");
-    s.I32(static_cast<int32_t>(std::size(members)));
-    for (const Member& m : members) s.Text(m.name);
-    for (const Member& m : members) s.U8(m.kind ? 0 : 1);  // BinaryType: Primitive or String
+    Bytes s;  // laid out as the .NET serializer writes one class record, not by the game's writer
+    s.header(1);
+    s.u8(12);  // BinaryLibrary 2
+    s.i32(2);
+    s.str("Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
+    s.u8(5);  // ClassWithMembersAndTypes 1
+    s.i32(1);
+    s.str("PlayerData");
+    s.i32(static_cast<int32_t>(std::size(members)));
+    for (const Member& m : members) s.str(m.name);
+    for (const Member& m : members) s.u8(m.kind ? 0 : 1);  // BinaryType: Primitive or String
     for (const Member& m : members)
-        if (m.kind) s.U8(static_cast<uint8_t>(m.kind));
-    s.I32(2);  // library id
+        if (m.kind) s.u8(static_cast<uint8_t>(m.kind));
+    s.i32(2);  // library id
     int32_t nextId = 3;
     auto str = [&](const std::string& v) {
-        s.U8(6);  // BinaryObjectString
-        s.I32(nextId++);
-        s.Text(v);
+        s.u8(6);  // BinaryObjectString
+        s.i32(nextId++);
+        s.str(v);
     };
-    s.I32(77);          // UserId
+    s.i32(77);          // UserId
     str("a1b2-ad");     // adid
-    s.U8(0);            // isOrganic
-    s.I64(1700000000);  // setUpTime
-    s.F64(12.5);        // TipsNum
-    s.I32(8);           // curLanguage: TH
-    s.F32(0.25f);       // musicVolum
+    s.u8(0);            // isOrganic
+    s.i64(1700000000);  // setUpTime
+    s.f64(12.5);        // TipsNum
+    s.i32(8);           // curLanguage: TH
+    s.f32(0.25f);       // musicVolum
     str("1.0.0");       // version: the app's own, so start-up saves nothing
-    s.F64(9);           // UnlockHightestFindItemsLevel
-    s.U8(11);           // MessageEnd
-    return s.bytes();
+    s.f64(9);           // UnlockHightestFindItemsLevel
+    s.u8(11);           // MessageEnd
+    return s.v;
 }
 
 void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
