@@ -107,6 +107,19 @@ struct Affine {
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
     }
     constexpr float ScaleX() const { return a * a + b * b; }  // squared
+    // Axis-aligned bounds of a rectangle after the transform.
+    Rect Bounds(const Rect& r) const {
+        Vec2 c[4] = {Apply(r.min()), Apply(r.max()), Apply({r.x, r.y + r.height}),
+                     Apply({r.x + r.width, r.y})};
+        float x0 = c[0].x, y0 = c[0].y, x1 = x0, y1 = y0;
+        for (int i = 1; i < 4; ++i) {
+            x0 = std::min(x0, c[i].x);
+            y0 = std::min(y0, c[i].y);
+            x1 = std::max(x1, c[i].x);
+            y1 = std::max(y1, c[i].y);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
 };
 
 }  // namespace eng

@@ -119,7 +119,7 @@ struct UISystem::Impl {
                     break;
                 }
                 case UIComponent::Kind::RectMask: {
-                    Rect r = WorldBounds(n.world, {n.rectMin.x, n.rectMin.y, n.size.x, n.size.y});
+                    Rect r = n.world.Bounds({n.rectMin.x, n.rectMin.y, n.size.x, n.size.y});
                     n.clip = n.clipped ? Rect::Intersect(n.clip, r) : r;
                     n.clipped = true;
                     break;
@@ -135,19 +135,6 @@ struct UISystem::Impl {
         for (size_t i = firstGraphic; i < graphics.size(); ++i) onGraphic(*graphics[i], n);
         graphics.resize(firstGraphic);
         for (int i = 0; i < g.childCount(); ++i) Walk(*g.GetChild(i), n, onGraphic);
-    }
-
-    static Rect WorldBounds(const Affine& m, const Rect& r) {
-        Vec2 c[4] = {m.Apply(r.min()), m.Apply(r.max()), m.Apply({r.x, r.y + r.height}),
-                     m.Apply({r.x + r.width, r.y})};
-        float x0 = c[0].x, y0 = c[0].y, x1 = x0, y1 = y0;
-        for (int i = 1; i < 4; ++i) {
-            x0 = std::min(x0, c[i].x);
-            y0 = std::min(y0, c[i].y);
-            x1 = std::max(x1, c[i].x);
-            y1 = std::max(y1, c[i].y);
-        }
-        return {x0, y0, x1 - x0, y1 - y0};
     }
 
     ClipRect ToScreenClip(const Node& n) const {
