@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/audio/RegisterAudio.h"
+#include "game/boards/RegisterBoards.h"
 #include "game/demo/DemoComponents.h"
+#include "game/levels/RegisterLevels.h"
 #include "game/sdk/RegisterSdk.h"
 #include "game/sdk/gate/TalvikGateDesktop.h"
 #include "game/shell/RegisterShell.h"
@@ -20,6 +22,8 @@ eng::App::Config MakeAppConfig() {
         RegisterAudioComponents();
         RegisterShellComponents();
         RegisterSdkComponents();
+        RegisterLevelsComponents();
+        RegisterBoardsComponents();
     };
     // The main scene: both canvases, the controller and the audio manager. The engine demo stays
     // reachable with --show Prefabs/Demo/UIDemo.

@@ -5,6 +5,7 @@
 #include "game/shell/UIBase.h"
 #include "game/shell/UICallBack.h"
 #include "game/shell/UIManager.h"
+#include "game/shell/UITips.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ void RegisterShellComponents() {
     ComponentRegistry::Register<UIBase>("UIBase");
     ComponentRegistry::Register<UICallBack>("UICallBack");
     ComponentRegistry::Register<SetCameraAndCanvas>("SetCameraAndCanvas");
+    ComponentRegistry::Register<UITips>("UITips");
 }
 
 }  // namespace game

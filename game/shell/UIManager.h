@@ -71,10 +71,23 @@ public:
     bool GetUIIsOpened(std::string_view name) const;
     bool GetUIActive(std::string_view name) const;
 
-    // Level host (UIManagerLevelHost.cpp).
+    // Level host (UIManagerLevelHost.cpp, answers in UIManagerAnswers.cpp).
     void OpenLevel(double level);
     void AddLocalLevel();
     std::string GetUILevelName(double level) const;
+    void DestroyLevelUI(double level);
+    int GetCurLevelConfigCount() const;
+    // The board's verdicts: the last item has landed (the arguments are not used), or a tap hit
+    // nothing at target (a world position).
+    void GetImgCorrect(Vec3 target, float delay);
+    void GetImgWrong(Vec3 target);
+    void PauseCurLevel();
+    void ResumeCurLevel();
+    void PauseUIMain();
+    void ResumeUIMain();
+
+    // A toast in the normal layer (UITips.cpp has the toast itself).
+    void ShowTips(const std::string& tips, float staryTime);
 
     // Saves the record file now; false (logged) when it could not be written.
     static bool SavePlayerData();

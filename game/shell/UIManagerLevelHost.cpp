@@ -17,30 +17,60 @@
 #include "game/util/Tool.h"
 
 namespace game {
+std::string UIManager::GetUILevelName(double level) const {
+    double board = 0;
+    if (!DataManager::Instance().levelConfigs.TryGetValue(level, board)) return "";
+    return std::string(DataPath::UIFindItemsLevel) + Tool::NumberText(board);
+}
+
+void UIManager::DestroyLevelUI(double level) {
+    const std::string name = GetUILevelName(level);
+    if (!name.empty()) DestroyUI(name);
+}
+
+int UIManager::GetCurLevelConfigCount() const {
+    return static_cast<int>(DataManager::Instance().levelConfigs.Count());
+}
+
 namespace {
 
-// Board and level numbers are whole numbers stored as doubles; print them as integers.
-std::string NumberText(double n) {
-    const auto whole = static_cast<long long>(n);
-    if (static_cast<double>(whole) == n) return std::to_string(whole);
-    std::string s = std::to_string(n);
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
+UIBase* OpenScreen(const std::map<std::string, Handle<UIBase>, std::less<>>& uis, std::string_view name) {
+    auto it = uis.find(name);
+    return it != uis.end() ? it->second.get() : nullptr;
 }
 
 }  // namespace
 
-std::string UIManager::GetUILevelName(double level) const {
-    double board = 0;
-    if (!DataManager::Instance().levelConfigs.TryGetValue(level, board)) return "";
-    return std::string(DataPath::UIFindItemsLevel) + NumberText(board);
+void UIManager::PauseCurLevel() {
+    if (!(curLevel > 0)) return;
+    if (UIBase* level = OpenScreen(uis, GetUILevelName(curLevel))) level->OnPause();
+}
+
+void UIManager::ResumeCurLevel() {
+    if (!(curLevel > 0)) return;
+    if (UIBase* level = OpenScreen(uis, GetUILevelName(curLevel))) level->OnResume();
+}
+
+void UIManager::PauseUIMain() {
+    if (UIBase* hud = OpenScreen(uis, UIName::UIMain)) hud->OnPause();
+}
+
+void UIManager::ResumeUIMain() {
+    if (UIBase* hud = OpenScreen(uis, UIName::UIMain)) hud->OnResume();
 }
 
 void UIManager::OpenLevel(double level) {
     DataManager& dm = DataManager::Instance();
     double board = 0;
     if (!dm.levelConfigs.TryGetValue(level, board)) return;
+    // A level whose board is missing from the build cannot open: the level on show stays.
+    const std::string levelName = std::string(DataPath::UIFindItemsLevel) + Tool::NumberText(board);
+    if (!GetUIIsOpened(levelName) &&
+        Resources::Resolve(std::string(DataPath::FindItemsLevelPath) + levelName, {".json"}).empty()) {
+        Log::Error("UIManager::OpenLevel: level " + Tool::NumberText(level) + " has no board resource '" +
+                   DataPath::FindItemsLevelPath + levelName + "'");
+        return;
+    }
     if (curLevel != 0) DestroyUI(GetUILevelName(curLevel));
     if (imgCorrect) imgCorrect->gameObject()->SetActive(false);
     if (tweenerCorrect && tweenerCorrect->IsPlaying()) tweenerCorrect->Kill();
@@ -48,14 +78,14 @@ void UIManager::OpenLevel(double level) {
     curLevel = level;
     curLevelFaultsTimes = 0;
     levelStartTime = Tool::GetDateTimeNow();
-    const std::string name = std::string(DataPath::UIFindItemsLevel) + NumberText(board);
+    const std::string& name = levelName;
 
     PlayerData& pd = dm.playerData;
     if (pd.EnterHightestFindItemsLevel < level) {
         pd.EnterHightestFindItemsLevel = level;
-        TalvikApp::CustomEvent("Enter-" + Tool::NumberFormat(curLevel) + "-" + NumberText(board),
+        TalvikApp::CustomEvent("Enter-" + Tool::NumberFormat(curLevel) + "-" + Tool::NumberText(board),
                                Application::version());
-        TalvikApp::LevelEvent(NumberText(curLevel), EventValue::ENTER);
+        TalvikApp::LevelEvent(Tool::NumberText(curLevel), EventValue::ENTER);
     }
 
     auto it = uis.find(name);

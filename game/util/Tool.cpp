@@ -48,6 +48,10 @@ int64_t Tool::GetDateTimeNow() {
     return Time::UnixSeconds();
 }
 
+std::string Tool::NumberText(double num) {
+    return DoubleToText(num);
+}
+
 std::string Tool::NumberFormat(double num) {
     std::string text = DoubleToText(num);
     return num < 10 ? "0" + text : text;

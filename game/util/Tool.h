@@ -18,6 +18,8 @@ namespace game {
 struct Tool {
     // Whole seconds since 1970-01-01 00:00:00 UTC (eng::Time::UnixSeconds, so tests can fix it).
     static int64_t GetDateTimeNow();
+    // A number as text in its shortest form ("56", "9.5").
+    static std::string NumberText(double num);
     // num < 10: "0" + num, else num; numbers in their shortest form ("09.5", "12").
     static std::string NumberFormat(double num);
     // timeStamp seconds after the epoch in local time, "yyyy-MM-dd HH:mm:ss".

@@ -1,0 +1,56 @@
+#pragma once
+// One hidden item of a board. A tap pops its ring; an item not found yet then flies, trailing
+// sparks, into its slot of the strip, and the board counts it when it lands. A found item tapped
+// again only pops.
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/Game.h"
+
+namespace game {
+
+class ItemNeedFound;
+
+class ItemInFind : public Component {
+public:
+    Handle<Button> btnSelf;
+    Handle<Image> imgSelf;
+    Handle<Image> imgIcon;        // child "imgIcon": invisible until the item flies
+    Handle<Image> imgCircle;      // child "imgIcon/imgCircle": the ring
+    Handle<Component> aniCircle;  // the ring's animator, when it has one
+    Handle<ItemNeedFound> targetPos;
+    std::function<void(bool)> MoveComplete;
+    Vec3 initPos;
+    Vec3 initScale{1, 1, 1};
+    Handle<GameObject> trsParent;
+    bool isFinish = false;
+    Handle<GameObject> trsTailing;
+
+    void SetTarget(ItemNeedFound* target, std::function<void(bool)> moveCallback);
+    // Back in place after a flight or a pop: interactive, icon hidden, then the level and the HUD
+    // take input again.
+    void InitSelf();
+    // The item's tap (its button's click).
+    void OnClick();
+
+    static constexpr float kPopSeconds = 0.3f;
+    static constexpr float kFlightSeconds = 1.0f;
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    void Fly();
+    void Trail(bool on);
+
+    // Restored with the position: a flight leaves the item upright at scale 1.
+    Vec3 initItemScale_{1, 1, 1};
+    float initRotation_ = 0;
+    int initSibling_ = 0;
+};
+
+}  // namespace game

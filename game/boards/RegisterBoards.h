@@ -1,0 +1,5 @@
+#pragma once
+namespace game {
+// The find-items board and the level screens.
+void RegisterBoardsComponents();
+}  // namespace game

@@ -1,0 +1,16 @@
+#include "game/levels/RegisterLevels.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/levels/IAdaptiveEvent.h"
+#include "game/levels/ItemDrags.h"
+#include "game/levels/PinchZoom.h"
+
+namespace game {
+
+void RegisterLevelsComponents() {
+    ComponentRegistry::Register<ItemDrags>("ItemDrags");
+    ComponentRegistry::Register<PinchZoom>("PinchZoom");
+    ComponentRegistry::Register<IAdaptiveEvent>("IAdaptiveEvent");
+}
+
+}  // namespace game

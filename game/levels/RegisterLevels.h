@@ -1,0 +1,5 @@
+#pragma once
+namespace game {
+// The level host's screens and the level interaction components.
+void RegisterLevelsComponents();
+}  // namespace game
