@@ -110,6 +110,7 @@ void EventSystem::Process() {
     std::vector<int> seen, finished;
     std::vector<RaycastResult> hits;
     for (const Touch& t : touches) {
+        if (t.synthetic) continue;
         auto& slot = pointers_[t.fingerId];
         bool isNew = !slot;
         bool released = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;

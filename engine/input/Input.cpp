@@ -146,6 +146,9 @@ void PinchStep(Vec2 at, float steps) {
         Vec2 half{p.distance / 2, 0};
         Down(kPinchFingerA, at - half);
         Down(kPinchFingerB, at + half);
+        for (int id : {kPinchFingerA, kPinchFingerB})
+            if (Finger* f = FindFinger(id)) f->touch.synthetic = true;
+        Rebuild();
         return;
     }
     p.lastStep = Time::time();

@@ -18,6 +18,8 @@ struct Touch {
     Vec2 position;  // screen pixels, y up
     Vec2 deltaPosition;
     TouchPhase phase = TouchPhase::Began;
+    // The wheel's or trackpad's pinch: a gesture for two-finger code, never a press on the UI.
+    bool synthetic = false;
 };
 
 enum class Key { Back, Tab, Return, Backspace, F1, F2, F3, F4, Left, Right, Up, Down, Space, Count };
