@@ -129,7 +129,9 @@ void Animator::Apply() {
 bool Animator::FireUpTo(float t, uint64_t generation) {
     Handle<Animator> self(this);
     AnimationClipPtr clip = clip_;  // a receiver may play another clip
+    const bool wasActive = isActiveAndEnabled();
     std::vector<Handle<Component>> receivers;
+    if (!gameObject()) return false;
     while (nextEvent_ < clip->events.size() && clip->events[nextEvent_].time <= t) {
         const AnimationClip::Event& e = clip->events[nextEvent_++];
         receivers.clear();
@@ -139,7 +141,7 @@ bool Animator::FireUpTo(float t, uint64_t generation) {
         for (auto& r : receivers) {
             if (Component* c = r.get())
                 dynamic_cast<IAnimationEventReceiver*>(c)->OnAnimationEvent(e.function, e.argument);
-            if (!self || generation_ != generation || !isActiveAndEnabled()) return false;
+            if (!self || generation_ != generation || (wasActive && !isActiveAndEnabled())) return false;
         }
     }
     return true;

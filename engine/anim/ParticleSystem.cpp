@@ -180,6 +180,16 @@ void ParticleSystem::Clear(bool withChildren) {
     });
 }
 
+void ParticleSystem::OnAnimationEvent(const std::string& function, const std::string& argument) {
+    bool children = argument != "self";
+    if (function == "PlayParticles")
+        Play(children);
+    else if (function == "StopParticles")
+        Stop(children);
+    else if (function == "ClearParticles")
+        Clear(children);
+}
+
 Affine ParticleSystem::LocalToSimWorld() const {
     if (!gameObject()) return {};
     Affine w = transform().LocalToWorld();

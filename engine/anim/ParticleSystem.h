@@ -22,18 +22,21 @@
 //                                          multiplies the start colour
 //   "maxParticles": 200, "playOnAwake": true
 //   "seed": 0                              non-zero: every Play draws the same numbers
-// The Graphic's colour tints every particle. Units are the canvas's.
+// The Graphic's colour tints every particle. Units are the canvas's. An Animator on the same
+// object can time it: clip events "PlayParticles", "StopParticles" and "ClearParticles" (the
+// argument "self" leaves the children out).
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "engine/anim/AnimationEventReceiver.h"
 #include "engine/core/Math.h"
 #include "engine/resources/Sprite.h"
 #include "engine/ui/Graphic.h"
 
 namespace eng {
 
-class ParticleSystem : public Graphic {
+class ParticleSystem : public Graphic, public IAnimationEventReceiver {
 public:
     struct Range {
         float min = 0, max = 0;
@@ -93,6 +96,7 @@ public:
     // Moves the simulation by dt seconds (Update does this with deltaTime).
     void Simulate(float dt);
 
+    void OnAnimationEvent(const std::string& function, const std::string& argument) override;
     void PopulateMesh(std::vector<MeshPart>& parts) override;
     bool Raycast(Vec2) const override { return false; }
     void Load(const Fields& f) override;

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
@@ -275,10 +276,13 @@ TEST_F(ParticleTest, ContentPrefabsLoadWithoutFaults) {
     });
     GameObject* burst = Resources::Instantiate("Prefabs/Prop/StarBurst", canvas);
     GameObject* spray = Resources::Instantiate("Prefabs/Prop/FireSpray", canvas);
+    GameObject* demo = Resources::Instantiate("Prefabs/Demo/Effects", canvas);
+    AnimationClipPtr ring = Resources::LoadAnimationClip("Anim/RingPulse");
     Log::RemoveHook(hook);
     Log::SetConsoleEnabled(true);
-    ASSERT_TRUE(burst && spray);
+    ASSERT_TRUE(burst && spray && demo && ring);
     for (auto& e : errors) ADD_FAILURE() << e;
+    EXPECT_TRUE(ring->loop);
 
     auto* root = burst->GetComponent<ParticleSystem>();
     ASSERT_NE(root, nullptr);
@@ -301,6 +305,15 @@ TEST_F(ParticleTest, ContentPrefabsLoadWithoutFaults) {
     EXPECT_TRUE(trail->isPlaying());
     EXPECT_EQ(trail->simulationSpace, ParticleSystem::Space::World);
     EXPECT_GT(trail->rateOverDistance, 0);
+
+    // The demo's animator plays its burst through a clip event.
+    auto* demoBurst = demo->Find("Burst")->GetComponent<ParticleSystem>();
+    EXPECT_FALSE(demoBurst->isPlaying());
+    Time::SetFixedStep(0.05);
+    for (int i = 0; i < 3; ++i) scene.Frame();
+    EXPECT_TRUE(demoBurst->isPlaying());
+    EXPECT_GT(demoBurst->particleCount(), 0);
+    Time::Reset();
     Resources::SetRoot(HF_SOURCE_CONTENT_DIR);
 }
 
