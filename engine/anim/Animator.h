@@ -3,7 +3,7 @@
 // Prefab fields: "clip": "Anim/<Name>", "playOnEnable": true, "speed": 1.
 //
 // Each frame the clip time moves by deltaTime * speed; the tracks are applied, then the events
-// passed since the last frame go, in time order, to every component on this object that
+// passed since the last frame go, in time order, to every enabled component on this object that
 // implements IAnimationEventReceiver. Each event fires once per pass of the clip, also when a slow
 // frame jumps over several events or over the loop point (at most kMaxPassesPerFrame passes
 // are replayed in one frame; beyond that the clip just moves on). A clip that does not loop
