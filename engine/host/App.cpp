@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/anim/RegisterAnim.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -100,6 +101,7 @@ bool App::Init() {
     AudioSystem::Init();  // without a device the game runs silent
 
     RegisterUIComponents();
+    RegisterAnimComponents();
     RegisterAudioComponents();
     if (config_.registerComponents) config_.registerComponents();
 

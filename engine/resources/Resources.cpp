@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/resources/AnimationClipLoader.h"
 #include "engine/resources/MaterialLoader.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/SpriteLoader.h"
@@ -26,6 +27,7 @@ struct State {
     std::map<std::pair<std::string, int>, SpritePtr> sprites;  // by (path, raster size; 0 for PNG)
     std::map<std::string, AtlasPtr, std::less<>> atlases;
     std::map<std::string, MaterialPtr, std::less<>> materials;  // the parsed originals, never handed out
+    std::map<std::string, AnimationClipPtr, std::less<>> clips;
 };
 
 State& S() {
@@ -220,6 +222,22 @@ MaterialPtr LoadMaterial(std::string_view path) {
     return std::make_shared<Material>(*it->second);
 }
 
+AnimationClipPtr LoadAnimationClip(std::string_view path) {
+    if (!Valid(path, "LoadAnimationClip")) return nullptr;
+    auto& cache = S().clips;
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    fs::path file = Resolve(path, {".json"});
+    if (file.empty()) {
+        Log::Error("LoadAnimationClip: no clip '" + std::string(path) + "' (" + std::string(path) + ".json)");
+        return nullptr;
+    }
+    auto text = ReadFile(file, "LoadAnimationClip('" + std::string(path) + "')");
+    if (!text) return nullptr;
+    AnimationClipPtr clip = AnimationClipLoader::Parse(*text, std::string(path), std::string(path) + ".json");
+    if (clip) cache.emplace(std::string(path), clip);
+    return clip;
+}
+
 fs::path ClipFile(std::string_view path) {
     if (!Valid(path, "ClipFile")) return {};
     fs::path file = Resolve(path, {".wav", ".ogg"});
@@ -252,6 +270,7 @@ void UnloadUnused() {
     DropUnheld(s.atlases);  // first: an atlas holds its sprites
     DropUnheld(s.sprites);
     DropUnheld(s.prefabs);
+    DropUnheld(s.clips);
 }
 
 void Clear() {
@@ -260,6 +279,7 @@ void Clear() {
     s.sprites.clear();
     s.atlases.clear();
     s.materials.clear();
+    s.clips.clear();
 }
 
 }  // namespace eng::Resources

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/resources/AnimationClip.h"
 #include "engine/resources/Material.h"
 #include "engine/resources/Sprite.h"
 
@@ -40,6 +41,9 @@ AtlasPtr LoadAtlas(std::string_view path);
 // "Materials/Spotlight" reads content/Materials/Spotlight.json {"shader": ..., "floats": {...}}.
 // Each call returns a new instance, so tweening one screen's material leaves others alone.
 MaterialPtr LoadMaterial(std::string_view path);
+// "Anim/RingPulse" reads content/Anim/RingPulse.json (the format is in AnimationClip.h). Parsed
+// once, then cached; null (logged with the file and the fault) when missing or malformed.
+AnimationClipPtr LoadAnimationClip(std::string_view path);
 // The sound file for a clip path (WAV or OGG); empty (logged) if none.
 std::filesystem::path ClipFile(std::string_view path);
 // Text of a resource file with the given extension ("Config/x" + ".json").
@@ -48,7 +52,7 @@ std::optional<std::string> LoadText(std::string_view path, std::string_view exte
 // Names (without extension) of the resources in a folder, sorted, folders excluded.
 std::vector<std::string> List(std::string_view folder);
 
-// Drops cached sprites, atlases and prefabs that nothing holds any more.
+// Drops cached sprites, atlases, prefabs and clips that nothing holds any more.
 void UnloadUnused();
 // Drops every cache (tests; a lost renderer).
 void Clear();
