@@ -1,5 +1,6 @@
 #include "game/boards/ItemInFind.h"
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -37,10 +38,7 @@ void ItemInFind::Awake() {
     if (!btnSelf) Log::Error("ItemInFind on '" + gameObject()->Path() + "': no Button");
     imgIcon = ChildImage(gameObject(), "imgIcon");
     imgCircle = ChildImage(gameObject(), "imgIcon/imgCircle");
-    if (imgCircle) {
-        for (auto& c : imgCircle->gameObject()->components())
-            if (c->TypeName() == "Animator") aniCircle = Handle<Component>(c.get());
-    }
+    if (imgCircle) aniCircle = imgCircle->GetComponent<Animator>();
 }
 
 void ItemInFind::Start() {
@@ -104,6 +102,7 @@ void ItemInFind::Fly() {
     if (!trsTailing) {
         if (GameObject* trail = Resources::Instantiate(DataPath::TailingPath, self)) {
             trail->transform().SetLocalPosition({0, 0, 0});
+            trail->SetAsFirstSibling();  // under the icon that flies with it
             trsTailing = Handle<GameObject>(trail);
         }
     }
@@ -141,8 +140,14 @@ void ItemInFind::InitSelf() {
     }
 }
 
-void ItemInFind::Trail(bool) {
-    // The trail's particles follow with the particle system.
+void ItemInFind::Trail(bool on) {
+    ParticleSystem* trail = trsTailing ? trsTailing->GetComponent<ParticleSystem>() : nullptr;
+    if (!trail) return;
+    // Stopped before the item jumps back to its place, so the jump leaves no streak.
+    if (on)
+        trail->Play(true);
+    else
+        trail->Stop(true, false);
 }
 
 }  // namespace game

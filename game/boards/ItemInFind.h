@@ -4,6 +4,7 @@
 // again only pops.
 #include <functional>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Button.h"
@@ -18,9 +19,9 @@ class ItemInFind : public Component {
 public:
     Handle<Button> btnSelf;
     Handle<Image> imgSelf;
-    Handle<Image> imgIcon;        // child "imgIcon": invisible until the item flies
-    Handle<Image> imgCircle;      // child "imgIcon/imgCircle": the ring
-    Handle<Component> aniCircle;  // the ring's animator, when it has one
+    Handle<Image> imgIcon;       // child "imgIcon": invisible until the item flies
+    Handle<Image> imgCircle;     // child "imgIcon/imgCircle": the ring
+    Handle<Animator> aniCircle;  // the ring's animator, when it has one
     Handle<ItemNeedFound> targetPos;
     std::function<void(bool)> MoveComplete;
     Vec3 initPos;

@@ -1,6 +1,8 @@
 #include "game/levels/RegisterLevels.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/levels/AniEvent.h"
+#include "game/levels/AnimatorEvent.h"
 #include "game/levels/IAdaptiveEvent.h"
 #include "game/levels/ItemDrags.h"
 #include "game/levels/PinchZoom.h"
@@ -11,6 +13,8 @@ void RegisterLevelsComponents() {
     ComponentRegistry::Register<ItemDrags>("ItemDrags");
     ComponentRegistry::Register<PinchZoom>("PinchZoom");
     ComponentRegistry::Register<IAdaptiveEvent>("IAdaptiveEvent");
+    ComponentRegistry::Register<AnimatorEvent>("AnimatorEvent");
+    ComponentRegistry::Register<AniEvent>("AniEvent");
 }
 
 }  // namespace game

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
+#include "game/levels/AniEvent.h"
+#include "game/levels/AnimatorEvent.h"
 #include "game/levels/IAdaptiveEvent.h"
 #include "game/levels/ItemDrags.h"
 #include "game/levels/PinchZoom.h"
@@ -135,6 +138,27 @@ TEST_F(LevelComponentsTest, TabletsKeepTheDesignSizeCentredPhonesStretch) {
     EXPECT_EQ(object_->transform().anchorMax, (Vec2{0.5f, 0.5f}));
     EXPECT_EQ(object_->transform().sizeDelta, (Vec2{1080, 1920}));
     EXPECT_EQ(object_->transform().localPosition(), (Vec3{0, 0, 0}));
+}
+
+TEST_F(LevelComponentsTest, AnimationEventsReachTheirCallbacksAndOnlyPlayStartsParticles) {
+    auto* receiver = object_->AddComponent<AnimatorEvent>();
+    std::vector<std::string> calls;
+    receiver->SetData([&](bool right) { calls.push_back(right ? "right" : "wrong"); }, true);
+    receiver->SetData([&] { calls.push_back("done"); });
+    receiver->OnAnimationEvent("EndOfGuessing", "");
+    receiver->OnAnimationEvent("Other", "");
+    EXPECT_EQ(calls, (std::vector<std::string>{"right", "done"}));
+
+    GameObject* child = scene_.CreateObject("sparks", object_);
+    auto* ps = child->AddComponent<ParticleSystem>();
+    ps->Stop(true, true);
+    auto* events = object_->AddComponent<AniEvent>();
+    events->Play("play");
+    EXPECT_TRUE(ps->isPlaying());
+    EXPECT_EQ(events->ps.get(), ps);
+    events->Play("Play");  // only the exact text starts them
+    EXPECT_FALSE(ps->isPlaying());
+    EXPECT_EQ(ps->particleCount(), 0);
 }
 
 }  // namespace
