@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -91,6 +92,9 @@ protected:
 
 private:
     UIBase* CreateUI(std::string_view name, bool isPopUI);
+    void EraseIfStill(std::string_view name, const UIBase* ui);
+    void DestroyEntry(std::string_view name);
+    std::vector<std::string> ScreenNames() const;
     void StartUp();
     void FirstRun();
     void ApplySdkReport();
