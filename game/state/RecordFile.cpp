@@ -5,20 +5,42 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace game {
 
 namespace {
 
+std::mutex& HookLock() {
+    static std::mutex m;
+    return m;
+}
+RecordFile::FaultHook& Hook() {
+    static RecordFile::FaultHook hook;
+    return hook;
+}
+
+// The test seam: true (errno set) when the hook fails this call.
+bool Fault(std::string_view call, const std::string& path) {
+    std::lock_guard<std::mutex> lock(HookLock());
+    if (!Hook()) return false;
+    const int err = Hook()(call, path);
+    if (err == 0) return false;
+    errno = err;
+    return true;
+}
+
 std::string Describe(const char* step, const std::string& path, int err) {
     return std::string(step) + " " + path + ": " + std::strerror(err);
 }
 
-bool WriteAll(int fd, std::span<const uint8_t> bytes) {
+bool WriteAll(int fd, const std::string& path, std::span<const uint8_t> bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = Fault("write", path) ? -1 : ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -30,17 +52,19 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
 
 // Writes, flushes to the device and closes; on failure error names the step.
 bool WriteFlushClose(const std::string& path, int flags, std::span<const uint8_t> bytes, std::string& error) {
-    const int fd = ::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = Fault("create", path)
+                       ? -1
+                       : ::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = Describe("cannot create", path, errno);
         return false;
     }
-    if (!WriteAll(fd, bytes)) {
+    if (!WriteAll(fd, path, bytes)) {
         error = Describe("cannot write", path, errno);
         ::close(fd);
         return false;
     }
-    if (::fsync(fd) != 0) {
+    if (Fault("fsync", path) || ::fsync(fd) != 0) {
         error = Describe("cannot flush", path, errno);
         ::close(fd);
         return false;
@@ -59,31 +83,39 @@ bool Exists(const std::string& path) {
 
 }  // namespace
 
-RecordFile::ReadResult RecordFile::Read(const std::string& path) {
-    ReadResult r;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+// One attempt at reading path whole.
+RecordFile::ReadResult ReadOnce(const std::string& path) {
+    using RS = RecordFile::ReadStatus;
+    RecordFile::ReadResult r;
+    const int fd = Fault("open", path) ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
-            r.status = ReadStatus::Missing;
+            r.status = RS::Missing;
         } else {
             r.error = Describe("cannot open", path, errno);
         }
         return r;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        r.error = Describe("cannot stat", path, errno);
+    } else if (!S_ISREG(st.st_mode)) {
         r.error = path + " is not a regular file";
-    } else if (static_cast<uint64_t>(st.st_size) > kMaxBytes) {
-        r.error = path + " is larger than " + std::to_string(kMaxBytes) + " bytes";
+    } else if (static_cast<uint64_t>(st.st_size) > RecordFile::kMaxBytes) {
+        r.status = RS::NotOurs;
+        r.error = path + " is larger than " + std::to_string(RecordFile::kMaxBytes) + " bytes";
     } else {
         r.bytes.resize(static_cast<size_t>(st.st_size));
         size_t done = 0;
         for (;;) {
             if (done == r.bytes.size()) {
-                if (r.bytes.size() > kMaxBytes) break;
+                if (r.bytes.size() > RecordFile::kMaxBytes) break;
                 r.bytes.resize(r.bytes.size() + 4096);  // the file grew since fstat
             }
-            const ssize_t n = ::read(fd, r.bytes.data() + done, r.bytes.size() - done);
+            const ssize_t n =
+                Fault("read", path) ? -1 : ::read(fd, r.bytes.data() + done, r.bytes.size() - done);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 r.error = Describe("cannot read", path, errno);
@@ -93,11 +125,28 @@ RecordFile::ReadResult RecordFile::Read(const std::string& path) {
             done += static_cast<size_t>(n);
         }
         r.bytes.resize(done);
-        if (r.error.empty() && done > kMaxBytes) r.error = path + " is too large";
-        if (r.error.empty()) r.status = ReadStatus::Ok;
+        if (r.error.empty() && done > RecordFile::kMaxBytes) {
+            r.status = RS::NotOurs;
+            r.error = path + " is too large";
+        }
+        if (r.error.empty()) r.status = RS::Ok;
     }
     ::close(fd);
-    if (r.status != ReadStatus::Ok) r.bytes.clear();
+    if (r.status != RS::Ok) r.bytes.clear();
+    return r;
+}
+
+}  // namespace
+
+RecordFile::ReadResult RecordFile::Read(const std::string& path) {
+    // EIO, EMFILE, EINTR and the like may pass; a few short waits cost nothing when they do not.
+    static constexpr int kWaitsMs[] = {10, 40};
+    ReadResult r = ReadOnce(path);
+    for (int waitMs : kWaitsMs) {
+        if (r.status != ReadStatus::Failed) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        r = ReadOnce(path);
+    }
     return r;
 }
 
@@ -111,7 +160,7 @@ bool RecordFile::WriteAtomic(const std::string& path, std::span<const uint8_t> b
         ::unlink(temp.c_str());
         return false;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (Fault("rename", path) || ::rename(temp.c_str(), path.c_str()) != 0) {
         error = Describe("cannot replace", path, errno);
         ::unlink(temp.c_str());
         return false;
@@ -139,6 +188,11 @@ std::optional<std::string> RecordFile::MoveAside(const std::string& path, int64_
     }
     error = "no free name to move " + path + " aside";
     return std::nullopt;
+}
+
+void RecordFile::SetFaultHookForTests(FaultHook hook) {
+    std::lock_guard<std::mutex> lock(HookLock());
+    Hook() = std::move(hook);
 }
 
 }  // namespace game

@@ -3,9 +3,11 @@
 // in the same folder, flushes it to disk and renames it over the old one, so the old file stays
 // whole until the new one is complete. A file that cannot be used is moved aside, never deleted.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -13,12 +15,21 @@ namespace game {
 struct RecordFile {
     static constexpr size_t kMaxBytes = 16u << 20;  // larger files are not ours
 
-    enum class ReadStatus { Ok, Missing, Failed };
+    enum class ReadStatus {
+        Ok,
+        Missing,
+        // Too large to be ours: its bytes are not a record.
+        NotOurs,
+        // Its bytes could not be read (an I/O or permission error, not a regular file): the file
+        // may be fine, so it must be neither set aside nor written over.
+        Failed,
+    };
     struct ReadResult {
         ReadStatus status = ReadStatus::Failed;
         std::vector<uint8_t> bytes;
         std::string error;
     };
+    // Retries a failed open or read briefly before it reports Failed.
     static ReadResult Read(const std::string& path);
 
     // Replaces path's content with bytes; false (old file untouched, error set) on any failure.
@@ -32,6 +43,12 @@ struct RecordFile {
     // returns the new path, or none (error set) when the rename failed.
     static std::optional<std::string> MoveAside(const std::string& path, int64_t unixSeconds,
                                                 std::string& error);
+
+    // Test seam: called before each system call with its name ("open", "read", "create", "write",
+    // "fsync", "rename") and the path it works on; a nonzero errno fails that call as if the system
+    // had returned it. Null removes the hook.
+    using FaultHook = std::function<int(std::string_view call, const std::string& path)>;
+    static void SetFaultHookForTests(FaultHook hook);
 };
 
 }  // namespace game

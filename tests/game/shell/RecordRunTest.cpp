@@ -1,5 +1,6 @@
 // Whole runs of the program on a data folder: what a first run leaves behind, a record written by
 // another program in the standard stream format, and a record that cannot be read.
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include "ShellGame.h"
 #include "engine/platform/Application.h"
 #include "game/state/DataManager.h"
+#include "game/state/RecordFile.h"
 #include "game/util/Tool.h"
 #include "tests/engine/formats/NrbfFixtures.h"
 
@@ -135,6 +137,33 @@ TEST_F(RecordRun, UnreadableRecordIsRenamedAsideAndTheGameStartsFresh) {
         if (e.path().filename().string().rfind("PlayerData.txt.unreadable-", 0) == 0)
             kept = Read(e.path()) == junk;
     EXPECT_TRUE(kept) << "the unreadable file is kept beside the new one, unchanged";
+}
+
+// A read error at start must not cost the record: the run plays on fresh data, every save of the
+// record is refused, and the next start reads the file as it was.
+TEST_F(RecordRun, ReadErrorAtStartLeavesTheRecordForTheNextStart) {
+    PlayerData stored;
+    stored.TipsNum = 42;
+    stored.version = eng::Application::version();
+    ASSERT_TRUE(Tool::UniversalSaveDataByBF(File("PlayerData.txt"), stored));
+    const std::vector<uint8_t> bytes = Read(File("PlayerData.txt"));
+    const std::string path = File("PlayerData.txt");
+    RecordFile::SetFaultHookForTests([path](std::string_view call, const std::string& p) {
+        return call == "open" && p == path ? EIO : 0;
+    });
+    eng::TestHost& host = Boot();
+    host.Frames(3);
+    RecordFile::SetFaultHookForTests(nullptr);
+    EXPECT_DOUBLE_EQ(DataManager::Instance().playerData.TipsNum, 0) << "plays on with a fresh record";
+    ASSERT_TRUE(host.Run("key back\nwait 0.2\nkey back")) << host.error();  // quits, which saves
+    host_.reset();
+    EXPECT_EQ(Read(path), bytes);
+    for (auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find("unreadable"), std::string::npos) << e.path();
+
+    ResetGame();
+    Boot().Frames(3);
+    EXPECT_DOUBLE_EQ(DataManager::Instance().playerData.TipsNum, 42);
 }
 
 }  // namespace

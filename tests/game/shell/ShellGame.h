@@ -15,6 +15,7 @@
 #include "engine/platform/Application.h"
 #include "game/GameApp.h"
 #include "game/GameReset.h"
+#include "game/state/RecordFile.h"
 
 namespace game {
 
@@ -34,6 +35,7 @@ protected:
     }
     void TearDown() override {
         host_.reset();
+        RecordFile::SetFaultHookForTests(nullptr);
         eng::JavaBridge::SetCurrent(nullptr);
         eng::Application::ResetQuit();
         eng::Application::NotifyPause(false);
@@ -48,6 +50,7 @@ protected:
         s.dataDir = dir_.string();
         s.locale = locale;
         s.config = MakeAppConfig();
+        host_.reset();  // one program on a data folder at a time
         host_ = std::make_unique<eng::TestHost>(s);
         EXPECT_TRUE(host_->ok());
         return *host_;

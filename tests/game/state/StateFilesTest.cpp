@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -82,6 +84,7 @@ protected:
         });
     }
     void TearDown() override {
+        RecordFile::SetFaultHookForTests(nullptr);
         Log::RemoveHook(hook_);
         Log::SetConsoleEnabled(true);
         Time::SetWallClock(nullptr);
@@ -229,6 +232,58 @@ TEST_F(StateFiles, UnusableFilesAreMovedAsideAndKept) {
     WriteBytes(Path("LevelConfig.txt"), StateFormats::Serialize(std::vector<double>{1}));
     EXPECT_FALSE(Tool::UniversalLoadDataByBF<LevelConfigMap>(Path("LevelConfig.txt")));
     EXPECT_TRUE(fs::exists(Path("LevelConfig.txt.unreadable-1767225600")));
+}
+
+// A file that could not be read may be fine: it is neither set aside nor written over, whatever
+// the error and whichever call failed, and it loads again once the error is gone.
+TEST_F(StateFiles, FileThatCannotBeReadIsKeptAsItIs) {
+    const std::string path = Path("PlayerData.txt");
+    PlayerData old;
+    old.TipsNum = 3;
+    ASSERT_TRUE(Tool::UniversalSaveDataByBF(path, old));
+    const auto oldBytes = ReadBytes(path);
+    const struct {
+        const char* call;
+        int err;
+    } cases[] = {{"open", EIO}, {"open", EACCES}, {"open", EMFILE}, {"open", EINTR}, {"read", EIO}};
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.call) + " " + std::strerror(c.err);
+        log_.clear();
+        int attempts = 0;
+        RecordFile::SetFaultHookForTests([&](std::string_view call, const std::string& p) {
+            if (call != c.call || p != path) return 0;
+            ++attempts;
+            return c.err;
+        });
+        EXPECT_FALSE(Tool::UniversalLoadDataByBF<PlayerData>(path)) << what;
+        EXPECT_GT(attempts, 1) << what << ": tried again";
+        EXPECT_TRUE(Logged("Error: Tool::UniversalLoadDataByBF: " + path + " could not be read")) << what;
+        EXPECT_FALSE(Tool::UniversalSaveDataByBF(path, Changed())) << what;
+        EXPECT_TRUE(Logged("Warning: Tool::UniversalSaveDataByBF: " + path + " is not saved")) << what;
+        RecordFile::SetFaultHookForTests(nullptr);
+        EXPECT_EQ(ReadBytes(path), oldBytes) << what;
+        EXPECT_EQ(FilesIn(), 1u) << what << ": nothing set aside";
+
+        auto back = Tool::UniversalLoadDataByBF<PlayerData>(path);
+        ASSERT_TRUE(back) << what;
+        EXPECT_DOUBLE_EQ(back->TipsNum, 3) << what;
+    }
+    // Loaded again: saves go through.
+    EXPECT_TRUE(Tool::UniversalSaveDataByBF(path, Changed()));
+}
+
+TEST_F(StateFiles, PassingReadErrorIsRetriedQuietly) {
+    const std::string path = Path("LevelConfig.txt");
+    ASSERT_TRUE(Tool::UniversalSaveDataByBF(path, LevelConfigMap{{1, 56}}));
+    int failures = 1;
+    RecordFile::SetFaultHookForTests([&](std::string_view call, const std::string&) {
+        return call == "open" && failures-- > 0 ? EIO : 0;
+    });
+    auto back = Tool::UniversalLoadDataByBF<LevelConfigMap>(path);
+    RecordFile::SetFaultHookForTests(nullptr);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Count(), 1);
+    EXPECT_FALSE(Logged("Error: "));
 }
 
 TEST_F(StateFiles, MissingFilesGiveNoneQuietly) {
