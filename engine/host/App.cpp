@@ -81,6 +81,20 @@ bool App::Init() {
     Application::SetVersion(config_.version);
     if (!options_.dataDir.empty()) Application::SetPersistentDataPath(options_.dataDir);
     if (!options_.locale.empty()) Application::SetSystemLocale(options_.locale);
+    // Before anything reads or writes the data folder: a second copy on it ends untouched.
+    std::string lockError;
+    switch (dataLock_.Acquire(Application::persistentDataPath(), lockError)) {
+        case FolderLock::Result::Held:
+            break;
+        case FolderLock::Result::Busy:
+            Log::Error("App: another copy of the program is running on the data folder " +
+                       Application::persistentDataPath() + "; this one ends without touching it");
+            exitCode_ = kExitFolderInUse;
+            return false;
+        case FolderLock::Result::Failed:
+            Log::Error("App: the data folder is not locked (" + lockError + "); the run goes on");
+            break;
+    }
     if (!options_.contentDir.empty()) Resources::SetRoot(options_.contentDir);
     Screen::Set(options_.width, options_.height, options_.dpi);
     Time::Reset();
@@ -298,6 +312,7 @@ void App::Shutdown() {
     AudioClip::ClearCache();
     AudioSystem::Shutdown();
     renderer_.reset();
+    dataLock_.Release();
 }
 
 }  // namespace eng

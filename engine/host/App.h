@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/host/Options.h"
+#include "engine/platform/FolderLock.h"
 
 namespace eng {
 
@@ -37,6 +38,8 @@ public:
 
     // The whole run; the process exit code.
     int Run();
+    // The exit code when another copy of the program holds the data folder.
+    static constexpr int kExitFolderInUse = 4;
 
     // The parts, for the test host: Init once, then Frame as often as wanted, then Shutdown.
     bool Init();
@@ -68,6 +71,7 @@ private:
 
     Options options_;
     Config config_;
+    FolderLock dataLock_;  // held from Init to the end of Shutdown
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<EventSystem> events_;

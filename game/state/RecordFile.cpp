@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -18,16 +20,21 @@ std::mutex& HookLock() {
     static std::mutex m;
     return m;
 }
-RecordFile::FaultHook& Hook() {
-    static RecordFile::FaultHook hook;
+std::shared_ptr<const RecordFile::FaultHook>& Hook() {
+    static std::shared_ptr<const RecordFile::FaultHook> hook;
     return hook;
 }
 
-// The test seam: true (errno set) when the hook fails this call.
+// The test seam: true (errno set) when the hook fails this call. The hook runs unlocked, so a slow
+// one (a test's slow disk) does not serialise saves on several threads.
 bool Fault(std::string_view call, const std::string& path) {
-    std::lock_guard<std::mutex> lock(HookLock());
-    if (!Hook()) return false;
-    const int err = Hook()(call, path);
+    std::shared_ptr<const RecordFile::FaultHook> hook;
+    {
+        std::lock_guard<std::mutex> lock(HookLock());
+        hook = Hook();
+    }
+    if (!hook) return false;
+    const int err = (*hook)(call, path);
     if (err == 0) return false;
     errno = err;
     return true;
@@ -50,15 +57,8 @@ bool WriteAll(int fd, const std::string& path, std::span<const uint8_t> bytes) {
     return true;
 }
 
-// Writes, flushes to the device and closes; on failure error names the step.
-bool WriteFlushClose(const std::string& path, int flags, std::span<const uint8_t> bytes, std::string& error) {
-    const int fd = Fault("create", path)
-                       ? -1
-                       : ::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = Describe("cannot create", path, errno);
-        return false;
-    }
+// Writes to fd, flushes it to the device and closes it; on failure error names the step.
+bool FlushClose(int fd, const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
     if (!WriteAll(fd, path, bytes)) {
         error = Describe("cannot write", path, errno);
         ::close(fd);
@@ -150,13 +150,22 @@ RecordFile::ReadResult RecordFile::Read(const std::string& path) {
     return r;
 }
 
-std::string RecordFile::TempPathFor(const std::string& path) {
-    return path + ".tmp";
-}
-
 bool RecordFile::WriteAtomic(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
-    const std::string temp = TempPathFor(path);
-    if (!WriteFlushClose(temp, 0, bytes, error)) {
+    // A temporary file of this save's own, created exclusively: another save of the same path (a
+    // second copy of the program, another thread) cannot truncate or rename it under this one.
+    std::string temp = path + std::string(kTempInfix) + "XXXXXX";
+    const int fd = Fault("create", temp) ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = Describe("cannot create a temporary file for", path, errno);
+        return false;
+    }
+    if (::fchmod(fd, 0644) != 0) {
+        error = Describe("cannot set the mode of", temp, errno);
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (!FlushClose(fd, temp, bytes, error)) {
         ::unlink(temp.c_str());
         return false;
     }
@@ -171,7 +180,27 @@ bool RecordFile::WriteAtomic(const std::string& path, std::span<const uint8_t> b
 }
 
 bool RecordFile::WriteInPlace(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
-    return WriteFlushClose(path, 0, bytes, error);
+    const int fd =
+        Fault("create", path) ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = Describe("cannot create", path, errno);
+        return false;
+    }
+    return FlushClose(fd, path, bytes, error);
+}
+
+void RecordFile::RemoveLeftoverTemps(const std::string& path) {
+    const std::filesystem::path p(path);
+    const std::string prefix = p.filename().string() + std::string(kTempInfix);
+    const std::string oldName = p.filename().string() + ".tmp";  // the name saves used before
+    std::error_code ec;
+    std::filesystem::directory_iterator it(p.parent_path().empty() ? "." : p.parent_path(), ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0 && name != oldName) continue;
+        std::error_code removeError;
+        if (it->is_regular_file(removeError)) std::filesystem::remove(it->path(), removeError);
+    }
 }
 
 std::optional<std::string> RecordFile::MoveAside(const std::string& path, int64_t unixSeconds,
@@ -191,8 +220,9 @@ std::optional<std::string> RecordFile::MoveAside(const std::string& path, int64_
 }
 
 void RecordFile::SetFaultHookForTests(FaultHook hook) {
+    auto next = hook ? std::make_shared<const FaultHook>(std::move(hook)) : nullptr;
     std::lock_guard<std::mutex> lock(HookLock());
-    Hook() = std::move(hook);
+    Hook() = std::move(next);
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // Whole-file reads and crash-safe replacement for the record files: a save writes a temporary file
-// in the same folder, flushes it to disk and renames it over the old one, so the old file stays
-// whole until the new one is complete. A file that cannot be used is moved aside, never deleted.
+// of its own in the same folder, flushes it to disk and renames it over the old one, so the old
+// file stays whole until the new one is complete. A file that cannot be used is moved aside, never deleted.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -36,8 +36,11 @@ struct RecordFile {
     static bool WriteAtomic(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
     // Writes in place with the same flush, for the benchmark's comparison.
     static bool WriteInPlace(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
-    // The temporary file a save of path writes before the rename.
-    static std::string TempPathFor(const std::string& path);
+    // The temporary files saves of path write before the rename are path + kTempInfix + a unique
+    // suffix; the ones a killed save left are removed by RemoveLeftoverTemps.
+    static constexpr std::string_view kTempInfix = ".tmp-";
+    // Call only while no save of path runs (the program holds its data folder for this).
+    static void RemoveLeftoverTemps(const std::string& path);
 
     // Renames path to path + ".unreadable-<unix seconds>" (a "-N" suffix when that exists);
     // returns the new path, or none (error set) when the rename failed.

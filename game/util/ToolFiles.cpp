@@ -42,6 +42,7 @@ void SetKept(const std::string& path, bool kept) {
 
 template <class T>
 std::optional<T> Tool::UniversalLoadDataByBF(const std::string& path) {
+    RecordFile::RemoveLeftoverTemps(path);  // loads run at start, before any save
     RecordFile::ReadResult file = RecordFile::Read(path);
     if (file.status == RecordFile::ReadStatus::Failed) {
         SetKept(path, true);

@@ -9,6 +9,7 @@
 
 #include "ShellGame.h"
 #include "engine/platform/Application.h"
+#include "game/shell/UIManager.h"
 #include "game/state/DataManager.h"
 #include "game/state/RecordFile.h"
 #include "game/util/Tool.h"
@@ -137,6 +138,33 @@ TEST_F(RecordRun, UnreadableRecordIsRenamedAsideAndTheGameStartsFresh) {
         if (e.path().filename().string().rfind("PlayerData.txt.unreadable-", 0) == 0)
             kept = Read(e.path()) == junk;
     EXPECT_TRUE(kept) << "the unreadable file is kept beside the new one, unchanged";
+}
+
+// A second copy of the program on the same data folder ends at once with its own exit code and
+// touches nothing; the first plays on and saves as before.
+TEST_F(RecordRun, SecondCopyOnTheSameFolderEndsUntouched) {
+    eng::TestHost& host = Boot();
+    host.Frames(3);
+    const std::vector<uint8_t> record = Read(File("PlayerData.txt"));
+    ASSERT_FALSE(record.empty());
+    std::vector<std::string> before;
+    for (auto& e : fs::directory_iterator(dir_)) before.push_back(e.path().filename().string());
+
+    eng::Options o;
+    o.dataDir = dir_.string();
+    o.headless = true;
+    o.frames = 3;
+    eng::App second(o, MakeAppConfig());
+    EXPECT_EQ(second.Run(), eng::App::kExitFolderInUse);
+    EXPECT_TRUE(host.LogContains("another copy of the program is running on the data folder"));
+    EXPECT_EQ(Read(File("PlayerData.txt")), record);
+    std::vector<std::string> after;
+    for (auto& e : fs::directory_iterator(dir_)) after.push_back(e.path().filename().string());
+    EXPECT_EQ(after, before);
+
+    host.Frames(3);
+    EXPECT_TRUE(host.app().running());
+    EXPECT_TRUE(UIManager::SavePlayerData());
 }
 
 // A read error at start must not cost the record: the run plays on fresh data, every save of the

@@ -2,11 +2,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -98,6 +101,13 @@ protected:
         for (const auto& l : log_)
             if (l.find(text) != std::string::npos) return true;
         return false;
+    }
+    // Temporary files of saves left in the folder.
+    size_t TempsIn() const {
+        size_t n = 0;
+        for (const auto& e : fs::directory_iterator(dir_))
+            n += e.path().filename().string().find(".tmp") != std::string::npos;
+        return n;
     }
     size_t FilesIn() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {})); }
 
@@ -333,7 +343,7 @@ TEST_F(StateFiles, FailedSaveKeepsTheOldFile) {
     if (::access(dir_.c_str(), W_OK) == 0) GTEST_SKIP() << "permissions do not apply to this user";
     EXPECT_FALSE(Tool::UniversalSaveDataByBF(path, Changed()));
     EXPECT_EQ(ReadBytes(path), oldBytes);
-    EXPECT_FALSE(fs::exists(RecordFile::TempPathFor(path)));
+    EXPECT_EQ(TempsIn(), 0u);
 }
 
 TEST_F(StateFiles, SaveKilledBeforeTheRenameLeavesTheOldFileWhole) {
@@ -341,20 +351,54 @@ TEST_F(StateFiles, SaveKilledBeforeTheRenameLeavesTheOldFileWhole) {
     PlayerData old;
     old.TipsNum = 3;
     ASSERT_TRUE(Tool::UniversalSaveDataByBF(path, old));
-    // The killed save: its temporary file half written, never renamed.
+    // The killed saves: their temporary files half written, never renamed (one from an older
+    // build, which had one name for them).
     auto partial = StateFormats::Serialize(Changed());
     partial.resize(partial.size() / 3);
-    WriteBytes(RecordFile::TempPathFor(path), partial);
+    WriteBytes(path + ".tmp-Xy12Ab", partial);
+    WriteBytes(path + ".tmp", partial);
 
     auto back = Tool::UniversalLoadDataByBF<PlayerData>(path);
     ASSERT_TRUE(back);
     EXPECT_DOUBLE_EQ(back->TipsNum, 3);
-    // The next save replaces the leftover and completes.
+    EXPECT_EQ(TempsIn(), 0u) << "the load at start removed the leftovers";
     ASSERT_TRUE(Tool::UniversalSaveDataByBF(path, Changed()));
-    EXPECT_FALSE(fs::exists(RecordFile::TempPathFor(path)));
+    EXPECT_EQ(TempsIn(), 0u);
     back = Tool::UniversalLoadDataByBF<PlayerData>(path);
     ASSERT_TRUE(back);
     ExpectSameRecord(*back, Changed());
+}
+
+// Two writers saving one path at once (two copies of the game once did) on a slow disk: each save
+// has a temporary file of its own, so every save completes and the file is always one whole record.
+TEST_F(StateFiles, ConcurrentSavesOfOnePathNeverLeaveABrokenFile) {
+    const std::string path = Path("PlayerData.txt");
+    RecordFile::SetFaultHookForTests([](std::string_view call, const std::string&) {
+        if (call == "fsync") std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return 0;
+    });
+    PlayerData a, b;
+    a.TipsNum = 1;
+    b.TipsNum = 2;
+    std::atomic<int> failed{0}, broken{0};
+    auto saver = [&](const PlayerData& d) {
+        const std::vector<uint8_t> bytes = StateFormats::Serialize(d);
+        std::string error;
+        for (int i = 0; i < 20; ++i) {
+            failed += !RecordFile::WriteAtomic(path, bytes, error);
+            RecordFile::ReadResult r = RecordFile::Read(path);
+            PlayerData back;
+            broken +=
+                r.status != RecordFile::ReadStatus::Ok || !StateFormats::Deserialize(r.bytes, back, error);
+        }
+    };
+    std::thread first(saver, std::cref(a)), second(saver, std::cref(b));
+    first.join();
+    second.join();
+    RecordFile::SetFaultHookForTests(nullptr);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(broken, 0);
+    EXPECT_EQ(TempsIn(), 0u);
 }
 
 TEST(DataManager, GetVerPrefixesByGender) {
