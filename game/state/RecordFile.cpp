@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -57,6 +58,13 @@ bool WriteAll(int fd, const std::string& path, std::span<const uint8_t> bytes) {
     return true;
 }
 
+// A write past the file-size limit (ulimit -f) raises SIGXFSZ, which ends the process; ignored, the
+// write fails with EFBIG and the save fails like any other.
+void IgnoreFileSizeSignal() {
+    static std::once_flag once;
+    std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
+}
+
 // Writes to fd, flushes it to the device and closes it; on failure error names the step.
 bool FlushClose(int fd, const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
     if (!WriteAll(fd, path, bytes)) {
@@ -85,11 +93,20 @@ bool Exists(const std::string& path) {
 
 namespace {
 
-// One attempt at reading path whole.
-RecordFile::ReadResult ReadOnce(const std::string& path) {
+// One attempt at reading path whole; retry is cleared when another attempt cannot help.
+RecordFile::ReadResult ReadOnce(const std::string& path, bool& retry) {
     using RS = RecordFile::ReadStatus;
     RecordFile::ReadResult r;
-    const int fd = Fault("open", path) ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    retry = true;
+    // Anything but a regular file is refused before it is opened: opening a FIFO would block.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+        r.error = path + " is not a regular file";
+        retry = false;
+        return r;
+    }
+    // Non-blocking all the same, in case the file is replaced between the two calls.
+    const int fd = Fault("open", path) ? -1 : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
             r.status = RS::Missing;
@@ -103,6 +120,7 @@ RecordFile::ReadResult ReadOnce(const std::string& path) {
         r.error = Describe("cannot stat", path, errno);
     } else if (!S_ISREG(st.st_mode)) {
         r.error = path + " is not a regular file";
+        retry = false;
     } else if (static_cast<uint64_t>(st.st_size) > RecordFile::kMaxBytes) {
         r.status = RS::NotOurs;
         r.error = path + " is larger than " + std::to_string(RecordFile::kMaxBytes) + " bytes";
@@ -141,16 +159,18 @@ RecordFile::ReadResult ReadOnce(const std::string& path) {
 RecordFile::ReadResult RecordFile::Read(const std::string& path) {
     // EIO, EMFILE, EINTR and the like may pass; a few short waits cost nothing when they do not.
     static constexpr int kWaitsMs[] = {10, 40};
-    ReadResult r = ReadOnce(path);
+    bool retry = true;
+    ReadResult r = ReadOnce(path, retry);
     for (int waitMs : kWaitsMs) {
-        if (r.status != ReadStatus::Failed) break;
+        if (r.status != ReadStatus::Failed || !retry) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
-        r = ReadOnce(path);
+        r = ReadOnce(path, retry);
     }
     return r;
 }
 
 bool RecordFile::WriteAtomic(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
+    IgnoreFileSizeSignal();
     // A temporary file of this save's own, created exclusively: another save of the same path (a
     // second copy of the program, another thread) cannot truncate or rename it under this one.
     std::string temp = path + std::string(kTempInfix) + "XXXXXX";
@@ -180,6 +200,7 @@ bool RecordFile::WriteAtomic(const std::string& path, std::span<const uint8_t> b
 }
 
 bool RecordFile::WriteInPlace(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
+    IgnoreFileSizeSignal();
     const int fd =
         Fault("create", path) ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {

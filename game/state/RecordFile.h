@@ -29,10 +29,12 @@ struct RecordFile {
         std::vector<uint8_t> bytes;
         std::string error;
     };
-    // Retries a failed open or read briefly before it reports Failed.
+    // Refuses anything but a regular file without opening it (a FIFO would block); retries a
+    // failed open or read briefly before it reports Failed.
     static ReadResult Read(const std::string& path);
 
-    // Replaces path's content with bytes; false (old file untouched, error set) on any failure.
+    // Replaces path's content with bytes; false (old file untouched, error set) on any failure,
+    // a write past the file-size limit included.
     static bool WriteAtomic(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
     // Writes in place with the same flush, for the benchmark's comparison.
     static bool WriteInPlace(const std::string& path, std::span<const uint8_t> bytes, std::string& error);

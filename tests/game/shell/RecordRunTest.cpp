@@ -1,5 +1,6 @@
 // Whole runs of the program on a data folder: what a first run leaves behind, a record written by
 // another program in the standard stream format, and a record that cannot be read.
+#include <sys/stat.h>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -165,6 +166,16 @@ TEST_F(RecordRun, SecondCopyOnTheSameFolderEndsUntouched) {
     host.Frames(3);
     EXPECT_TRUE(host.app().running());
     EXPECT_TRUE(UIManager::SavePlayerData());
+}
+
+// A FIFO named as the record once blocked start-up in open() for good.
+TEST_F(RecordRun, FifoInPlaceOfTheRecordDoesNotBlockStartUp) {
+    ASSERT_EQ(::mkfifo(File("PlayerData.txt").c_str(), 0644), 0);
+    Boot().Frames(3);
+    EXPECT_TRUE(UIManager::Instance()->startedUp());
+    EXPECT_TRUE(host_->LogContains("is not a regular file"));
+    host_.reset();
+    EXPECT_TRUE(fs::is_fifo(File("PlayerData.txt")));
 }
 
 // A read error at start must not cost the record: the run plays on fresh data, every save of the

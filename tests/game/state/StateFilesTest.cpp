@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -279,6 +281,63 @@ TEST_F(StateFiles, FileThatCannotBeReadIsKeptAsItIs) {
         EXPECT_DOUBLE_EQ(back->TipsNum, 3) << what;
     }
     // Loaded again: saves go through.
+    EXPECT_TRUE(Tool::UniversalSaveDataByBF(path, Changed()));
+}
+
+// Things at a record's path that are not a record file stop nothing and are left where they are: a
+// FIFO (opening it would block), a folder, a file without permissions (a permission error, not a
+// bad file).
+TEST_F(StateFiles, NotARegularOrReadableFileIsLeftAlone) {
+    const std::string path = Path("PlayerData.txt");
+    const struct {
+        const char* what;
+        std::function<bool()> make;  // false: cannot be made for this user
+        const char* logged;
+    } cases[] = {
+        {"fifo", [&] { return ::mkfifo(path.c_str(), 0644) == 0; }, "is not a regular file"},
+        {"folder", [&] { return fs::create_directory(path); }, "is not a regular file"},
+        {"mode 000",
+         [&] {
+             WriteBytes(path, StateFormats::Serialize(PlayerData{}));
+             fs::permissions(path, fs::perms::none);
+             return ::access(path.c_str(), R_OK) != 0;  // root reads it anyway
+         },
+         "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        log_.clear();
+        ResetGame();
+        if (!c.make()) continue;
+        const auto type = fs::symlink_status(path).type();
+        EXPECT_FALSE(Tool::UniversalLoadDataByBF<PlayerData>(path)) << c.what;
+        EXPECT_TRUE(Logged(c.logged)) << c.what;
+        EXPECT_FALSE(Tool::UniversalSaveDataByBF(path, Changed())) << c.what;
+        EXPECT_EQ(fs::symlink_status(path).type(), type) << c.what;
+        EXPECT_EQ(FilesIn(), 1u) << c.what << ": nothing set aside or written beside it";
+        std::error_code ec;
+        fs::permissions(path, fs::perms::owner_all, ec);
+    }
+}
+
+// Under a file-size limit a save fails like any other failed write; the program is not ended by
+// SIGXFSZ and the old file stays.
+TEST_F(StateFiles, SaveOverTheFileSizeLimitFailsAndKeepsTheOldFile) {
+    const std::string path = Path("PlayerData.txt");
+    ASSERT_TRUE(Tool::UniversalSaveDataByBF(path, PlayerData{}));
+    const auto oldBytes = ReadBytes(path);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = Tool::UniversalSaveDataByBF(path, Changed());
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(Logged("Error: Tool::UniversalSaveDataByBF: save failed, the old file is kept"));
+    EXPECT_EQ(ReadBytes(path), oldBytes);
+    EXPECT_EQ(TempsIn(), 0u);
     EXPECT_TRUE(Tool::UniversalSaveDataByBF(path, Changed()));
 }
 
