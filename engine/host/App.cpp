@@ -205,6 +205,14 @@ void App::Frame() {
     ++frames_;
     if (options_.frames > 0 && frames_ >= options_.frames) quit_ = true;
     if (Application::quitRequested()) quit_ = true;
+    if (quit_) EndRun();
+}
+
+// The one end of every run, however it was asked for.
+void App::EndRun() {
+    if (ended_) return;
+    ended_ = true;
+    Application::NotifyQuitting();
 }
 
 void App::FinishFrame() {
@@ -301,6 +309,7 @@ int App::Run() {
 
 void App::Shutdown() {
     if (!initialised_) return;
+    EndRun();  // torn down mid-run (the test host)
     initialised_ = false;
     if (scene_) scene_->RemovePhaseHook(inputHook_);
     script_.reset();

@@ -67,6 +67,7 @@ public:
 
 private:
     void FinishFrame();
+    void EndRun();
     void PrintStats() const;
 
     Options options_;
@@ -84,6 +85,7 @@ private:
     int frames_ = 0;
     int exitCode_ = 0;
     bool quit_ = false;
+    bool ended_ = false;  // the quit handlers ran
     bool initialised_ = false;
     int inputHook_ = 0;
 };

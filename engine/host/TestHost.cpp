@@ -34,6 +34,7 @@ TestHost::TestHost(Setup setup) : setup_(std::move(setup)) {
     o.height = setup_.height;
     o.dpi = setup_.dpi;
     o.show = setup_.show;
+    o.frames = setup_.frames;
     app_ = std::make_unique<App>(o, setup_.config);
     ok_ = app_->Init();
     // The wall clock moves with engine time, so timers measured in dates behave.

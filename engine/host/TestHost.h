@@ -23,6 +23,7 @@ public:
         int width = 1080, height = 1920;
         float dpi = 420;
         std::string show;    // a prefab instead of the boot function
+        int frames = 0;      // stop after N frames, as --frames (0: run until told)
         App::Config config;  // the game's boot and component registration
     };
 

@@ -126,12 +126,15 @@ void UIManager::Awake() {
     // record before the other IsOrganic listeners run.
     EventManager::AddEvent(EventName::IsOrganic, this, &UIManager::ApplySdkReport);
     pauseHandler_ = Application::AddPauseHandler([this](bool paused) { OnAppPause(paused); });
+    quitHandler_ = Application::AddQuitHandler([this] { OnAppQuit(); });
 }
 
 void UIManager::OnDestroy() {
     EventManager::RemoveEvent(EventName::IsOrganic, this, &UIManager::ApplySdkReport);
     Application::RemovePauseHandler(pauseHandler_);
     pauseHandler_ = 0;
+    Application::RemoveQuitHandler(quitHandler_);
+    quitHandler_ = 0;
     if (InstanceSlot().get() == this) InstanceSlot().reset();
 }
 
@@ -270,18 +273,15 @@ void UIManager::Update() {
         CountDown = 0;
         IsTiming = false;
     }
-
-    // The window was closed: the program ends after this frame.
-    if (Input::quitRequested() && !savedOnQuit_) {
-        savedOnQuit_ = true;
-        if (startedUp_) SavePlayerData();
-    }
 }
 
+// The record is saved on the program's one way out (OnAppQuit).
 void UIManager::QuitGame() {
-    if (!savedOnQuit_ && startedUp_) SavePlayerData();
-    savedOnQuit_ = true;
     Application::Quit();
+}
+
+void UIManager::OnAppQuit() {
+    if (startedUp_) SavePlayerData();
 }
 
 void UIManager::OnAppPause(bool paused) {

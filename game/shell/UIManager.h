@@ -5,9 +5,9 @@
 // level host's operations are in UIManagerLevelHost.cpp.
 //
 // Screens live in two layers: the normal layer is the controller's own object, the pop-up layer is
-// popUI (prefab field "popUI", an object path). The record is also saved when the program quits
-// (second back press, window closed) and when the app goes to the background, so progress made
-// since the last save is not lost.
+// popUI (prefab field "popUI", an object path). The record is also saved when the program ends,
+// whichever way (Application's quit handlers), and when the app goes to the background, so progress
+// made since the last save is not lost.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -100,11 +100,12 @@ private:
     void ApplySdkReport();
     void QuitGame();
     void OnAppPause(bool paused);
+    void OnAppQuit();
 
     std::shared_ptr<SDKCallbackListener> initListener_;
     int pauseHandler_ = 0;
+    int quitHandler_ = 0;
     bool startedUp_ = false;
-    bool savedOnQuit_ = false;
 };
 
 }  // namespace game

@@ -45,10 +45,11 @@ protected:
         std::filesystem::remove_all(dir_, ec);
     }
     // Boots the game on the prepared data folder; its first frame is the start-up.
-    eng::TestHost& Boot(const std::string& locale = "en-US") {
+    eng::TestHost& Boot(const std::string& locale = "en-US", int frames = 0) {
         eng::TestHost::Setup s;
         s.dataDir = dir_.string();
         s.locale = locale;
+        s.frames = frames;
         s.config = MakeAppConfig();
         host_.reset();  // one program on a data folder at a time
         host_ = std::make_unique<eng::TestHost>(s);
