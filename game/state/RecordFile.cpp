@@ -194,8 +194,17 @@ bool RecordFile::WriteAtomic(const std::string& path, std::span<const uint8_t> b
         ::unlink(temp.c_str());
         return false;
     }
-    // No fsync of the folder: after a power cut the rename may be lost, which leaves the old file,
-    // still whole; the next save writes it again.
+    // The rename lives in the folder: flush it too, or a power cut may bring the old file back.
+    // The new file is in place either way, so a failure here is a note, not a failed save.
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const std::string dir = folder.empty() ? "." : folder;
+    const int dirFd = Fault("fsync-dir", dir) ? -1 : ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0 || ::fsync(dirFd) != 0) {
+        error = Describe("saved, but a power cut may undo it: cannot flush the folder", dir, errno);
+    } else {
+        error.clear();
+    }
+    if (dirFd >= 0) ::close(dirFd);
     return true;
 }
 

@@ -33,8 +33,9 @@ struct RecordFile {
     // failed open or read briefly before it reports Failed.
     static ReadResult Read(const std::string& path);
 
-    // Replaces path's content with bytes; false (old file untouched, error set) on any failure,
-    // a write past the file-size limit included.
+    // Replaces path's content with bytes and flushes the file and its folder; false (old file
+    // untouched, error set) on any failure, a write past the file-size limit included. True with
+    // error set when only the folder's flush failed: the new file is in place but not yet durable.
     static bool WriteAtomic(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
     // Writes in place with the same flush, for the benchmark's comparison.
     static bool WriteInPlace(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
@@ -50,8 +51,8 @@ struct RecordFile {
                                                 std::string& error);
 
     // Test seam: called before each system call with its name ("open", "read", "create", "write",
-    // "fsync", "rename") and the path it works on; a nonzero errno fails that call as if the system
-    // had returned it. Null removes the hook.
+    // "fsync", "rename", "fsync-dir") and the path it works on; a nonzero errno fails that call as if the
+    // system had returned it. Null removes the hook.
     using FaultHook = std::function<int(std::string_view call, const std::string& path)>;
     static void SetFaultHookForTests(FaultHook hook);
 };

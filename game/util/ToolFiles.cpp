@@ -82,6 +82,7 @@ bool Tool::UniversalSaveDataByBF(const std::string& path, const T& value) {
         Log::Error("Tool::UniversalSaveDataByBF: save failed, the old file is kept: " + error);
         return false;
     }
+    if (!error.empty()) Log::Warning("Tool::UniversalSaveDataByBF: " + error);
     Log::Info(path);
     return true;
 }

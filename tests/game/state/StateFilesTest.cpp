@@ -341,6 +341,30 @@ TEST_F(StateFiles, SaveOverTheFileSizeLimitFailsAndKeepsTheOldFile) {
     EXPECT_TRUE(Tool::UniversalSaveDataByBF(path, Changed()));
 }
 
+// A save is durable: the file is flushed before the rename and the folder after it (a power cut
+// could otherwise undo the rename). A folder that cannot be flushed leaves the save in place.
+TEST_F(StateFiles, SaveFlushesTheFileThenTheFolder) {
+    const std::string path = Path("PlayerData.txt");
+    std::vector<std::string> calls;
+    int folderError = 0;
+    RecordFile::SetFaultHookForTests([&](std::string_view call, const std::string& p) {
+        calls.push_back(std::string(call) + (call == "fsync-dir" ? " " + p : ""));
+        return call == "fsync-dir" ? folderError : 0;
+    });
+    ASSERT_TRUE(Tool::UniversalSaveDataByBF(path, PlayerData{}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"create", "write", "fsync", "rename", "fsync-dir " + dir_.string()}));
+    EXPECT_FALSE(Logged("Warning: "));
+
+    folderError = EIO;
+    EXPECT_TRUE(Tool::UniversalSaveDataByBF(path, Changed()));
+    RecordFile::SetFaultHookForTests(nullptr);
+    EXPECT_TRUE(Logged("Warning: Tool::UniversalSaveDataByBF: saved, but a power cut may undo it"));
+    auto back = Tool::UniversalLoadDataByBF<PlayerData>(path);
+    ASSERT_TRUE(back);
+    ExpectSameRecord(*back, Changed());
+}
+
 TEST_F(StateFiles, PassingReadErrorIsRetriedQuietly) {
     const std::string path = Path("LevelConfig.txt");
     ASSERT_TRUE(Tool::UniversalSaveDataByBF(path, LevelConfigMap{{1, 56}}));
