@@ -328,12 +328,14 @@ UIBase* UIManager::CreateUI(std::string_view name, bool isPopUI) {
         Log::Error("UIManager: no pop-up layer (popUI) for the screen '" + std::string(name) + "'");
         return nullptr;
     }
-    Handle<GameObject> object(
-        Resources::Instantiate(std::string(DataPath::UIPath) + std::string(name), parent));
-    if (!object) {
-        Log::Error("UIManager: the screen '" + std::string(name) + "' could not be created");
+    const PrefabPtr prefab = Resources::LoadPrefab(std::string(DataPath::UIPath) + std::string(name));
+    GameObject* created = prefab ? Resources::Instantiate(prefab, parent) : nullptr;
+    if (!created) {
+        // A screen whose own first steps destroyed it is gone, not broken.
+        if (!prefab) Log::Error("UIManager: the screen '" + std::string(name) + "' could not be created");
         return nullptr;
     }
+    Handle<GameObject> object(created);
     Handle<UIBase> ui(object->GetComponent<UIBase>());
     if (!ui) {
         Log::Error("UIManager: the resource of the screen '" + std::string(name) + "' has no UIBase");

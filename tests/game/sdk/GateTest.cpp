@@ -24,6 +24,7 @@
 #include "game/sdk/TalvikApp.h"
 #include "game/sdk/gate/TalvikGateDesktop.h"
 #include "game/shell/EventManager.h"
+#include "tests/support/GameContentGaps.h"
 
 using namespace game;
 
@@ -35,6 +36,7 @@ protected:
         ResetGame();
         eng::TestHost::Setup s;
         s.config = MakeAppConfig();
+        s.expectErrors = test_support::GameContentGaps();
         host = std::make_unique<eng::TestHost>(s);
         ASSERT_TRUE(host->ok());
         gate = std::dynamic_pointer_cast<TalvikGateDesktop>(eng::JavaBridge::Current());

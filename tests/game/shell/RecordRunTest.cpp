@@ -130,6 +130,7 @@ TEST_F(RecordRun, RecordWrittenElsewhereInTheStandardFormatLoads) {
 TEST_F(RecordRun, UnreadableRecordIsRenamedAsideAndTheGameStartsFresh) {
     const std::vector<uint8_t> junk = {0x00, 0x01, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff, 0x01, 0x00};
     Write(File("PlayerData.txt"), junk);
+    expectAtBoot_ = {{"PlayerData.txt cannot be read: stream ends"}, {"PlayerData.txt aside to"}};
     Boot();
     host_->Frames(3);
     EXPECT_FALSE(DataManager::Instance().playerData.isFirstLogin) << "the first-run path ran";
@@ -156,6 +157,7 @@ TEST_F(RecordRun, SecondCopyOnTheSameFolderEndsUntouched) {
     o.headless = true;
     o.frames = 3;
     eng::App second(o, MakeAppConfig());
+    host.ExpectError("another copy of the program is running on the data folder");
     EXPECT_EQ(second.Run(), eng::App::kExitFolderInUse);
     EXPECT_TRUE(host.LogContains("another copy of the program is running on the data folder"));
     EXPECT_EQ(Read(File("PlayerData.txt")), record);
@@ -171,6 +173,7 @@ TEST_F(RecordRun, SecondCopyOnTheSameFolderEndsUntouched) {
 // A FIFO named as the record once blocked start-up in open() for good.
 TEST_F(RecordRun, FifoInPlaceOfTheRecordDoesNotBlockStartUp) {
     ASSERT_EQ(::mkfifo(File("PlayerData.txt").c_str(), 0644), 0);
+    expectAtBoot_ = {{"PlayerData.txt is not a regular file"}};
     Boot().Frames(3);
     EXPECT_TRUE(UIManager::Instance()->startedUp());
     EXPECT_TRUE(host_->LogContains("is not a regular file"));
@@ -190,6 +193,7 @@ TEST_F(RecordRun, ReadErrorAtStartLeavesTheRecordForTheNextStart) {
     RecordFile::SetFaultHookForTests([path](std::string_view call, const std::string& p) {
         return call == "open" && p == path ? EIO : 0;
     });
+    expectAtBoot_ = {{"PlayerData.txt could not be read (cannot open"}};
     eng::TestHost& host = Boot();
     host.Frames(3);
     RecordFile::SetFaultHookForTests(nullptr);
@@ -201,6 +205,7 @@ TEST_F(RecordRun, ReadErrorAtStartLeavesTheRecordForTheNextStart) {
         EXPECT_EQ(e.path().filename().string().find("unreadable"), std::string::npos) << e.path();
 
     ResetGame();
+    expectAtBoot_.clear();
     Boot().Frames(3);
     EXPECT_DOUBLE_EQ(DataManager::Instance().playerData.TipsNum, 42);
 }

@@ -129,6 +129,8 @@ TEST_F(ScreenManagerTest, DestroyedScreenIsCreatedAfreshLater) {
 }
 
 TEST_F(ScreenManagerTest, MissingResourceLeavesTheScreenAbsent) {
+    host_->ExpectError("no prefab 'Prefabs/UI/UIRank'");
+    host_->ExpectError("the screen 'UIRank' could not be created");
     EXPECT_EQ(ui_->GetUIComponent(UIName::UIRank, true), nullptr);
     ui_->OpenUI(UIName::UIRank, true);
     EXPECT_FALSE(ui_->GetUIIsOpened(UIName::UIRank));

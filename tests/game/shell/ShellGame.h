@@ -16,6 +16,7 @@
 #include "game/GameApp.h"
 #include "game/GameReset.h"
 #include "game/state/RecordFile.h"
+#include "tests/support/GameContentGaps.h"
 
 namespace game {
 
@@ -35,6 +36,7 @@ protected:
     }
     void TearDown() override {
         host_.reset();
+        expectAtBoot_.clear();
         RecordFile::SetFaultHookForTests(nullptr);
         eng::JavaBridge::SetCurrent(nullptr);
         eng::Application::ResetQuit();
@@ -50,6 +52,8 @@ protected:
         s.dataDir = dir_.string();
         s.locale = locale;
         s.frames = frames;
+        s.expectErrors = test_support::GameContentGaps();
+        s.expectErrors.insert(s.expectErrors.end(), expectAtBoot_.begin(), expectAtBoot_.end());
         s.config = MakeAppConfig();
         host_.reset();  // one program on a data folder at a time
         host_ = std::make_unique<eng::TestHost>(s);
@@ -79,6 +83,8 @@ protected:
     std::filesystem::path dir_;
     std::shared_ptr<eng::RecordingBridge> bridge_;
     std::unique_ptr<eng::TestHost> host_;
+    // Errors the next Boot is expected to log (see eng::TestHost).
+    std::vector<eng::TestHost::ExpectedError> expectAtBoot_;
 };
 
 }  // namespace game
