@@ -281,14 +281,15 @@ void App::PrintStats() const {
 
 int App::Run() {
     if (!Init()) return exitCode_ ? exitCode_ : 1;
-    // In a window, hold the frame rate the game asks for instead of spinning the CPU; headless runs
-    // go as fast as they can (tests, benchmarks).
-    const bool paced = !options_.headless;
+    // In a window, hold the frame rate the game asks for (or --max-fps) instead of spinning the CPU;
+    // headless runs and --max-fps 0 go as fast as they can (tests, benchmarks).
+    const bool paced = !options_.headless && options_.maxFps != 0;
     while (!quit_) {
         double start = Time::realtimeSinceStartup();
         Frame();
         if (paced) {
-            double budget = 1.0 / std::max(1, Screen::targetFrameRate());
+            const int fps = options_.maxFps > 0 ? options_.maxFps : Screen::targetFrameRate();
+            double budget = 1.0 / std::max(1, fps);
             double left = budget - (Time::realtimeSinceStartup() - start);
             if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
         }
