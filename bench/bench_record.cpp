@@ -1,6 +1,7 @@
 // Saving the player record (serialize, write a temporary file, flush it to disk, rename it over
-// the old one) and loading it, against writing the same bytes raw with the same flush. Prints the
-// save and raw figures and their ratio.
+// the old one, flush the folder) and loading it, against writing the same bytes raw with one flush.
+// Prints the save and raw figures and their ratio, and what one save costs the game's main thread
+// (the whole save as the game calls it: it runs there, logging included).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -49,6 +50,13 @@ void BM_SaveRecord(benchmark::State& state) {
     }
 }
 
+void BM_GameSave(benchmark::State& state) {
+    const PlayerData record = SampleRecord();
+    const std::string path = (Folder() / "GamePlayerData.txt").string();
+    for (auto _ : state)
+        if (!Tool::UniversalSaveDataByBF(path, record)) state.SkipWithError("the save failed");
+}
+
 void BM_RawWrite(benchmark::State& state) {
     const auto bytes = StateFormats::Serialize(SampleRecord());
     const std::string path = (Folder() / "raw.bin").string();
@@ -68,6 +76,7 @@ void BM_LoadRecord(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SaveRecord)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameSave)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawWrite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadRecord)->Unit(benchmark::kMicrosecond);
 
@@ -96,6 +105,8 @@ int main(int argc, char** argv) {
     if (t.count("BM_SaveRecord") && t.count("BM_RawWrite") && t.at("BM_RawWrite") > 0)
         std::printf("record save %.1f us, raw write %.1f us, ratio %.2f\n", t.at("BM_SaveRecord"),
                     t.at("BM_RawWrite"), t.at("BM_SaveRecord") / t.at("BM_RawWrite"));
+    if (t.count("BM_GameSave"))
+        std::printf("one save on the game's main thread %.1f us\n", t.at("BM_GameSave"));
     std::error_code ec;
     fs::remove_all(Folder(), ec);
     return 0;

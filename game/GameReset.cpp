@@ -7,6 +7,7 @@
 #include "game/shell/EventManager.h"
 #include "game/shell/UIManager.h"
 #include "game/state/DataManager.h"
+#include "game/util/Tool.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ void ResetGame() {
     UIManager::ResetForTests();
     TalvikApp::ResetForTests();
     TalvikSettings::ResetForTests();
+    Tool::ResetForTests();
 }
 
 }  // namespace game

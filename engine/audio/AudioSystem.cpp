@@ -65,9 +65,10 @@ bool AudioSystem::Init() {
     if (Mix_OpenAudioDevice(kFrequency, MIX_DEFAULT_FORMAT, kChannels, 1024, nullptr, 0) != 0) {
         Log::Warning(std::string("AudioSystem: cannot open the sound device, sound is off: ") +
                      Mix_GetError());
+        // SDL's audio subsystem stays up until Shutdown: ending it here waits for the backend's
+        // device-watching thread (about 100 ms with ALSA), which delayed the first frame on every
+        // machine without sound.
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        s.sdlAudio = false;
         return false;
     }
     s.frequency = kFrequency;

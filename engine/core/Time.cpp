@@ -74,6 +74,14 @@ int64_t UnixSeconds() {
         .count();
 }
 
+int64_t UnixNanoseconds() {
+    auto& s = S();
+    if (s.wall) return s.wall() * 1000000000;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 void SetWallClock(std::function<int64_t()> clock) {
     S().wall = std::move(clock);
 }

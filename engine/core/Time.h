@@ -21,6 +21,8 @@ void Reset();
 
 // Whole seconds since 1970-01-01 00:00:00 UTC.
 int64_t UnixSeconds();
+// The same clock to the nanosecond, from one reading (a set wall clock gives whole seconds).
+int64_t UnixNanoseconds();
 void SetWallClock(std::function<int64_t()> clock);  // null restores the system clock
 
 }  // namespace eng::Time

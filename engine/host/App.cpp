@@ -82,6 +82,20 @@ bool App::Init() {
     Application::SetVersion(config_.version);
     if (!options_.dataDir.empty()) Application::SetPersistentDataPath(options_.dataDir);
     if (!options_.locale.empty()) Application::SetSystemLocale(options_.locale);
+    // Before anything reads or writes the data folder: a second copy on it ends untouched.
+    std::string lockError;
+    switch (dataLock_.Acquire(Application::persistentDataPath(), lockError)) {
+        case FolderLock::Result::Held:
+            break;
+        case FolderLock::Result::Busy:
+            Log::Error("App: another copy of the program is running on the data folder " +
+                       Application::persistentDataPath() + "; this one ends without touching it");
+            exitCode_ = kExitFolderInUse;
+            return false;
+        case FolderLock::Result::Failed:
+            Log::Error("App: the data folder is not locked (" + lockError + "); the run goes on");
+            break;
+    }
     if (!options_.contentDir.empty()) Resources::SetRoot(options_.contentDir);
     Screen::Set(options_.width, options_.height, options_.dpi);
     Time::Reset();
@@ -193,6 +207,14 @@ void App::Frame() {
     ++frames_;
     if (options_.frames > 0 && frames_ >= options_.frames) quit_ = true;
     if (Application::quitRequested()) quit_ = true;
+    if (quit_) EndRun();
+}
+
+// The one end of every run, however it was asked for.
+void App::EndRun() {
+    if (ended_) return;
+    ended_ = true;
+    Application::NotifyQuitting();
 }
 
 void App::FinishFrame() {
@@ -261,14 +283,15 @@ void App::PrintStats() const {
 
 int App::Run() {
     if (!Init()) return exitCode_ ? exitCode_ : 1;
-    // In a window, hold the frame rate the game asks for instead of spinning the CPU; headless runs
-    // go as fast as they can (tests, benchmarks).
-    const bool paced = !options_.headless;
+    // In a window, hold the frame rate the game asks for (or --max-fps) instead of spinning the CPU;
+    // headless runs and --max-fps 0 go as fast as they can (tests, benchmarks).
+    const bool paced = !options_.headless && options_.maxFps != 0;
     while (!quit_) {
         double start = Time::realtimeSinceStartup();
         Frame();
         if (paced) {
-            double budget = 1.0 / std::max(1, Screen::targetFrameRate());
+            const int fps = options_.maxFps > 0 ? options_.maxFps : Screen::targetFrameRate();
+            double budget = 1.0 / std::max(1, fps);
             double left = budget - (Time::realtimeSinceStartup() - start);
             if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
         }
@@ -289,6 +312,7 @@ int App::Run() {
 
 void App::Shutdown() {
     if (!initialised_) return;
+    EndRun();  // torn down mid-run (the test host)
     initialised_ = false;
     if (scene_) scene_->RemovePhaseHook(inputHook_);
     script_.reset();
@@ -300,6 +324,7 @@ void App::Shutdown() {
     AudioClip::ClearCache();
     AudioSystem::Shutdown();
     renderer_.reset();
+    dataLock_.Release();
 }
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/host/Options.h"
+#include "engine/platform/FolderLock.h"
 
 namespace eng {
 
@@ -37,6 +38,8 @@ public:
 
     // The whole run; the process exit code.
     int Run();
+    // The exit code when another copy of the program holds the data folder.
+    static constexpr int kExitFolderInUse = 4;
 
     // The parts, for the test host: Init once, then Frame as often as wanted, then Shutdown.
     bool Init();
@@ -64,10 +67,12 @@ public:
 
 private:
     void FinishFrame();
+    void EndRun();
     void PrintStats() const;
 
     Options options_;
     Config config_;
+    FolderLock dataLock_;  // held from Init to the end of Shutdown
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<EventSystem> events_;
@@ -80,6 +85,7 @@ private:
     int frames_ = 0;
     int exitCode_ = 0;
     bool quit_ = false;
+    bool ended_ = false;  // the quit handlers ran
     bool initialised_ = false;
     int inputHook_ = 0;
 };

@@ -32,6 +32,7 @@ const char* OptionsUsage() {
            "  --dump-scene FILE   write the scene tree as JSON when the run ends\n"
            "  --show PREFAB       show one prefab as the only screen\n"
            "  --stats             print first_frame_ms, frame_ms_median and frame_ms_mean at exit\n"
+           "  --max-fps N         hold a window at N frames a second, 0 for no hold (default: the game's)\n"
            "  --sdk KEY=VALUE     a setting of the SDK's desktop stand-in (repeatable)\n";
 }
 
@@ -79,6 +80,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(v)) return std::nullopt;
             if (!ParseInt(v, o.frames) || o.frames < 1) {
                 error = "--frames wants a whole number of at least 1, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--max-fps") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, o.maxFps) || o.maxFps < 0 || o.maxFps > 1000) {
+                error = "--max-fps wants a whole number between 0 and 1000, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--fixed-dt") {

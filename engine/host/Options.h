@@ -21,6 +21,7 @@ struct Options {
     std::string dumpScene;         // --dump-scene
     std::string show;              // --show
     bool stats = false;            // --stats
+    int maxFps = -1;               // --max-fps (-1: the game's target frame rate; 0: uncapped)
     std::vector<std::string> sdk;  // --sdk KEY=VALUE, repeated: settings of the SDK's desktop stand-in
     bool help = false;             // --help
 };

@@ -1,5 +1,7 @@
 #include "engine/host/TestHost.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -12,6 +14,55 @@ namespace eng {
 
 namespace fs = std::filesystem;
 
+namespace {
+std::mutex& ReporterLock() {
+    static std::mutex m;
+    return m;
+}
+TestHost::FailureReporter& Reporter() {
+    static TestHost::FailureReporter r;
+    return r;
+}
+bool IsError(LogType t) {
+    return t == LogType::Error || t == LogType::Assert || t == LogType::Exception;
+}
+}  // namespace
+
+void TestHost::SetFailureReporter(FailureReporter reporter) {
+    std::lock_guard<std::mutex> lock(ReporterLock());
+    Reporter() = std::move(reporter);
+}
+
+void TestHost::Fail(const std::string& message) const {
+    FailureReporter reporter;
+    {
+        std::lock_guard<std::mutex> lock(ReporterLock());
+        reporter = Reporter();
+    }
+    if (reporter) {
+        reporter(message);
+        return;
+    }
+    std::fprintf(stderr, "TestHost: %s\n", message.c_str());
+    std::abort();
+}
+
+void TestHost::ExpectError(std::string text, Times times) {
+    std::lock_guard<std::mutex> lock(errorsLock_);
+    expected_.push_back({{std::move(text), times}, false});
+}
+
+void TestHost::CheckError(const std::string& message) {
+    {
+        std::lock_guard<std::mutex> lock(errorsLock_);
+        bool matched = false;
+        for (Expected& e : expected_)
+            if (message.find(e.error.text) != std::string::npos) matched = e.seen = true;
+        if (matched) return;
+    }
+    Fail("an error the test does not expect was logged: " + message);
+}
+
 TestHost::TestHost(Setup setup) : setup_(std::move(setup)) {
     dataDir_ = setup_.dataDir;
     if (dataDir_.empty()) {
@@ -22,8 +73,13 @@ TestHost::TestHost(Setup setup) : setup_(std::move(setup)) {
         dataDir_ = dir.string();
         ownsDataDir_ = true;
     }
+    for (const ExpectedError& e : setup_.expectErrors) expected_.push_back({e, false});
     logHook_ = Log::AddHook([this](const std::string& m, const std::string&, LogType t) {
-        log_.push_back(std::string(LogTypeName(t)) + ": " + m);
+        {
+            std::lock_guard<std::mutex> lock(errorsLock_);
+            log_.push_back(std::string(LogTypeName(t)) + ": " + m);
+        }
+        if (IsError(t)) CheckError(m);
     });
     Options o;
     o.dataDir = dataDir_;
@@ -34,6 +90,7 @@ TestHost::TestHost(Setup setup) : setup_(std::move(setup)) {
     o.height = setup_.height;
     o.dpi = setup_.dpi;
     o.show = setup_.show;
+    o.frames = setup_.frames;
     app_ = std::make_unique<App>(o, setup_.config);
     ok_ = app_->Init();
     // The wall clock moves with engine time, so timers measured in dates behave.
@@ -45,6 +102,9 @@ TestHost::~TestHost() {
     app_.reset();
     Time::SetWallClock(nullptr);
     Log::RemoveHook(logHook_);
+    for (const Expected& e : expected_)
+        if (!e.seen && e.error.times == Times::AtLeastOnce)
+            Fail("an error the test expects was never logged: " + e.error.text);
     if (ownsDataDir_) {
         std::error_code ec;
         fs::remove_all(dataDir_, ec);

@@ -157,6 +157,41 @@ void ResetQuit() {
 }
 
 namespace {
+struct QuitHandlers {
+    std::mutex mutex;
+    std::vector<std::pair<int, std::function<void()>>> handlers;
+    int nextId = 1;
+};
+QuitHandlers& Q() {
+    static QuitHandlers q;
+    return q;
+}
+}  // namespace
+
+int AddQuitHandler(std::function<void()> handler) {
+    if (!handler) return 0;
+    auto& q = Q();
+    std::lock_guard lock(q.mutex);
+    q.handlers.emplace_back(q.nextId, std::move(handler));
+    return q.nextId++;
+}
+
+void RemoveQuitHandler(int id) {
+    auto& q = Q();
+    std::lock_guard lock(q.mutex);
+    std::erase_if(q.handlers, [id](const auto& h) { return h.first == id; });
+}
+
+void NotifyQuitting() {
+    std::vector<std::pair<int, std::function<void()>>> snapshot;
+    {
+        std::lock_guard lock(Q().mutex);
+        snapshot = Q().handlers;
+    }
+    for (auto& h : snapshot) h.second();
+}
+
+namespace {
 struct PauseHandlers {
     std::mutex mutex;
     std::vector<std::pair<int, std::function<void(bool)>>> handlers;

@@ -34,6 +34,13 @@ void Quit();
 bool quitRequested();
 void ResetQuit();
 
+// The program is ending, whichever way: this Quit, the window closed, SIGTERM, the end of
+// `--frames`, a script's `quit`, the host torn down. The program calls NotifyQuitting once, on the
+// main thread, at the end of its last frame while the scene is still whole; handlers save there.
+int AddQuitHandler(std::function<void()> handler);
+void RemoveQuitHandler(int id);
+void NotifyQuitting();
+
 // The app going to the background (paused = true) or coming back (false): SDL's background and
 // foreground events, and on the desktop the window being minimised or restored. Handlers run on
 // the main thread, once per change of state.

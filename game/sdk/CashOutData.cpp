@@ -15,7 +15,9 @@ std::string CashOutData::ToJson() const {
     j["gold"] = gold;
     j["days"] = days;
     j["watch"] = watch;
-    return j.dump();
+    // A stray byte in a field becomes U+FFFD instead of an exception: a bad field must not stop
+    // the call it rides on.
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 namespace {

@@ -13,7 +13,9 @@ std::string Order::ToJson() const {
     j["serverName"] = serverName;
     j["user"] = user;
     j["devParams"] = devParams;
-    return j.dump();
+    // A stray byte in a field becomes U+FFFD instead of an exception: a bad field must not stop
+    // the call it rides on.
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 bool Order::FromJson(const std::string& text, Order& out) {

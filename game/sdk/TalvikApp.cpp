@@ -153,14 +153,13 @@ std::string TalvikApp::FormatOrderNo(int64_t ticks, int32_t random) {
 std::string TalvikApp::GenerateOrderNo() {
     // Ticks of 0001-01-01 at 1970-01-01, as the platform's clock counts them.
     constexpr int64_t kEpochTicks = 621355968000000000;
-    std::time_t now = static_cast<std::time_t>(eng::Time::UnixSeconds());
+    // One reading for the seconds and their fraction: two could straddle a second's turn.
+    const int64_t nanos = eng::Time::UnixNanoseconds();
+    std::time_t now = static_cast<std::time_t>(nanos / 1000000000);
+    const int64_t sub = nanos % 1000000000;
     std::tm local{};
     localtime_r(&now, &local);
-    auto sub = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                   std::chrono::system_clock::now().time_since_epoch()) %
-               std::chrono::seconds(1);
-    int64_t ticks =
-        kEpochTicks + (static_cast<int64_t>(now) + local.tm_gmtoff) * 10000000 + sub.count() / 100;
+    int64_t ticks = kEpochTicks + (static_cast<int64_t>(now) + local.tm_gmtoff) * 10000000 + sub / 100;
     static std::mutex m;
     static std::mt19937 rng{std::random_device{}()};
     int32_t r;

@@ -36,7 +36,9 @@ std::string TalvikConfig::ToJson() const {
     j["tapjoy_sdkkey"] = tapjoy_sdkkey;
     j["tapjoy_offerwall"] = tapjoy_offerwall;
     j["ironsource_appkey"] = ironsource_appkey;
-    return j.dump();
+    // A stray byte in a field becomes U+FFFD instead of an exception: a bad field must not stop
+    // the call it rides on.
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace game

@@ -48,7 +48,9 @@ std::string TalvikConfigIS::ToJson() const {
     j["rewordvideo"] = rewordvideo;
     j["interstitial"] = interstitial;
     j["banner"] = banner;
-    return j.dump();
+    // A stray byte in a field becomes U+FFFD instead of an exception: a bad field must not stop
+    // the call it rides on.
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace game

@@ -81,11 +81,43 @@ void ReadSchemes(const Reader& r, const char* key, std::vector<TalvikSettings::U
         });
 }
 
+// The UTF-8 length of the white space character at s[i] (Unicode's White_Space property), or 0.
+size_t SpaceAt(const std::string& s, size_t i) {
+    const auto u = [&](size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
+    const unsigned c = u(i);
+    if (c == ' ' || (c >= 0x09 && c <= 0x0d)) return 1;
+    if (c == 0xc2 && (u(i + 1) == 0x85 || u(i + 1) == 0xa0)) return 2;  // NEL, no-break space
+    if (c == 0xe1 && u(i + 1) == 0x9a && u(i + 2) == 0x80) return 3;    // ogham space mark
+    if (c == 0xe2 && u(i + 1) == 0x80) {
+        const unsigned d = u(i + 2);
+        // en quad .. hair space, line and paragraph separators, narrow no-break space
+        if ((d >= 0x80 && d <= 0x8a) || d == 0xa8 || d == 0xa9 || d == 0xaf) return 3;
+    }
+    if (c == 0xe2 && u(i + 1) == 0x81 && u(i + 2) == 0x9f) return 3;  // medium mathematical space
+    if (c == 0xe3 && u(i + 1) == 0x80 && u(i + 2) == 0x80) return 3;  // ideographic space
+    return 0;
+}
+
+// Trims white space at both ends, Unicode's as well as ASCII's.
 std::string Trim(const std::string& s) {
-    const char* ws = " \t\r\n\f\v";
-    auto b = s.find_first_not_of(ws);
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(ws) - b + 1);
+    size_t b = 0;
+    while (b < s.size())
+        if (size_t n = SpaceAt(s, b))
+            b += n;
+        else
+            break;
+    // From the end: find the last character that is not white space by walking the starts.
+    size_t end = b;
+    for (size_t i = b; i < s.size();) {
+        size_t n = SpaceAt(s, i);
+        if (n == 0) {
+            n = 1;
+            while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xc0) == 0x80) ++n;
+            end = i + n;
+        }
+        i += n;
+    }
+    return s.substr(b, end - b);
 }
 std::string EntryAt(const std::vector<std::string>& list, int32_t index, const char* what) {
     if (index < 0 || static_cast<size_t>(index) >= list.size()) {
@@ -224,7 +256,7 @@ const std::vector<std::string>& TalvikSettings::ClientTokens() {
 
 void TalvikSettings::SetClientTokens(const std::vector<std::string>& value) {
     TalvikSettings& s = *Instance();
-    if (&s.clientTokens == &value) return;
+    if (s.clientTokens == value) return;
     s.clientTokens = value;
     SettingsChanged();
 }
@@ -235,7 +267,7 @@ const std::vector<std::string>& TalvikSettings::AppIds() {
 
 void TalvikSettings::SetAppIds(const std::vector<std::string>& value) {
     TalvikSettings& s = *Instance();
-    if (&s.appIds == &value) return;
+    if (s.appIds == value) return;
     s.appIds = value;
     SettingsChanged();
 }
@@ -246,7 +278,7 @@ const std::vector<std::string>& TalvikSettings::AppLabels() {
 
 void TalvikSettings::SetAppLabels(const std::vector<std::string>& value) {
     TalvikSettings& s = *Instance();
-    if (&s.appLabels == &value) return;
+    if (s.appLabels == value) return;
     s.appLabels = value;
     SettingsChanged();
 }
@@ -334,7 +366,7 @@ const std::vector<TalvikSettings::UrlSchemes>& TalvikSettings::AppLinkSchemes() 
 
 void TalvikSettings::SetAppLinkSchemes(const std::vector<UrlSchemes>& value) {
     TalvikSettings& s = *Instance();
-    if (&s.appLinkSchemes == &value) return;
+    if (s.appLinkSchemes == value) return;
     s.appLinkSchemes = value;
     SettingsChanged();
 }

@@ -60,6 +60,14 @@ void FillFromTable(LevelConfigMap& configs) {
     for (const auto& [id, row] : FindItemsConfig::list()) configs.Add(row.id, row.Level);
 }
 
+// Shows ui on top; null when its own activation destroyed it.
+UIBase* ShowOnTop(Handle<UIBase> ui) {
+    ui->gameObject()->SetActive(true);
+    if (!ui) return nullptr;
+    ui->gameObject()->SetAsLastSibling();
+    return ui.get();
+}
+
 }  // namespace
 
 UIManager::UIManager() : levelStartTime(Tool::GetDateTimeNow()) {}
@@ -118,12 +126,15 @@ void UIManager::Awake() {
     // record before the other IsOrganic listeners run.
     EventManager::AddEvent(EventName::IsOrganic, this, &UIManager::ApplySdkReport);
     pauseHandler_ = Application::AddPauseHandler([this](bool paused) { OnAppPause(paused); });
+    quitHandler_ = Application::AddQuitHandler([this] { OnAppQuit(); });
 }
 
 void UIManager::OnDestroy() {
     EventManager::RemoveEvent(EventName::IsOrganic, this, &UIManager::ApplySdkReport);
     Application::RemovePauseHandler(pauseHandler_);
     pauseHandler_ = 0;
+    Application::RemoveQuitHandler(quitHandler_);
+    quitHandler_ = 0;
     if (InstanceSlot().get() == this) InstanceSlot().reset();
 }
 
@@ -262,18 +273,15 @@ void UIManager::Update() {
         CountDown = 0;
         IsTiming = false;
     }
-
-    // The window was closed: the program ends after this frame.
-    if (Input::quitRequested() && !savedOnQuit_) {
-        savedOnQuit_ = true;
-        if (startedUp_) SavePlayerData();
-    }
 }
 
+// The record is saved on the program's one way out (OnAppQuit).
 void UIManager::QuitGame() {
-    if (!savedOnQuit_ && startedUp_) SavePlayerData();
-    savedOnQuit_ = true;
     Application::Quit();
+}
+
+void UIManager::OnAppQuit() {
+    if (startedUp_) SavePlayerData();
 }
 
 void UIManager::OnAppPause(bool paused) {
@@ -286,41 +294,68 @@ bool UIManager::SavePlayerData() {
 
 // ---- screen manager ----------------------------------------------------------------------------
 
+// The table's one rule: any call that can run screen code (Instantiate, SetActive, Destroy) may open,
+// close or destroy screens, the one at hand included. So nothing holds an iterator across such a
+// call: walks go over a snapshot of the names and look each up again, and an entry is erased only
+// if it still holds the screen it held before the call (or a screen that is gone).
+
+void UIManager::EraseIfStill(std::string_view name, const UIBase* ui) {
+    auto it = uis.find(name);
+    if (it == uis.end()) return;
+    UIBase* now = it->second.get();
+    if (!now || now == ui) uis.erase(it);
+}
+
+void UIManager::DestroyEntry(std::string_view name) {
+    auto it = uis.find(name);
+    if (it == uis.end()) return;
+    Handle<UIBase> ui = it->second;
+    const UIBase* held = ui.get();
+    if (ui) GameObject::Destroy(ui->gameObject());
+    EraseIfStill(name, held);
+}
+
+std::vector<std::string> UIManager::ScreenNames() const {
+    std::vector<std::string> names;
+    names.reserve(uis.size());
+    for (const auto& [name, ui] : uis) names.push_back(name);
+    return names;
+}
+
 UIBase* UIManager::CreateUI(std::string_view name, bool isPopUI) {
     GameObject* parent = isPopUI ? popUI.get() : gameObject();
     if (!parent) {
         Log::Error("UIManager: no pop-up layer (popUI) for the screen '" + std::string(name) + "'");
         return nullptr;
     }
-    GameObject* object = Resources::Instantiate(std::string(DataPath::UIPath) + std::string(name), parent);
-    if (!object) {
-        Log::Error("UIManager: the screen '" + std::string(name) + "' could not be created");
+    const PrefabPtr prefab = Resources::LoadPrefab(std::string(DataPath::UIPath) + std::string(name));
+    GameObject* created = prefab ? Resources::Instantiate(prefab, parent) : nullptr;
+    if (!created) {
+        // A screen whose own first steps destroyed it is gone, not broken.
+        if (!prefab) Log::Error("UIManager: the screen '" + std::string(name) + "' could not be created");
         return nullptr;
     }
-    UIBase* ui = object->GetComponent<UIBase>();
+    Handle<GameObject> object(created);
+    Handle<UIBase> ui(object->GetComponent<UIBase>());
     if (!ui) {
         Log::Error("UIManager: the resource of the screen '" + std::string(name) + "' has no UIBase");
-        GameObject::Destroy(object);
+        GameObject::Destroy(object.get());
         return nullptr;
     }
     object->SetName(std::string(name));
     uis[std::string(name)] = ui;
-    return ui;
+    return ui.get();
 }
 
 UIBase* UIManager::GetUIComponent(std::string_view name, bool isPopUI) {
-    UIBase* ui = nullptr;
     auto it = uis.find(name);
-    if (it != uis.end() && it->second) {
-        ui = it->second.get();
-    } else {
+    Handle<UIBase> ui = it != uis.end() ? it->second : Handle<UIBase>{};
+    if (!ui) {
         if (it != uis.end()) uis.erase(it);  // its object went without the manager
         ui = CreateUI(name, isPopUI);
         if (!ui) return nullptr;
     }
-    ui->gameObject()->SetActive(true);
-    ui->gameObject()->SetAsLastSibling();
-    return ui;
+    return ShowOnTop(ui);
 }
 
 void UIManager::OpenUI(std::string_view name, bool isPopUI) {
@@ -329,55 +364,53 @@ void UIManager::OpenUI(std::string_view name, bool isPopUI) {
 
 void UIManager::OpenUI(std::string_view name, std::function<void()> callback, bool isPopUI) {
     auto it = uis.find(name);
-    if (it != uis.end() && !it->second) {
-        uis.erase(it);
-        it = uis.end();
+    Handle<UIBase> ui = it != uis.end() ? it->second : Handle<UIBase>{};
+    if (!ui) {
+        if (it != uis.end()) uis.erase(it);
+        ui = CreateUI(name, isPopUI);
+        if (!ui) return;
     }
-    UIBase* ui = it != uis.end() ? it->second.get() : CreateUI(name, isPopUI);
-    if (!ui) return;
     if (callback)
         if (auto* cb = ui->GetComponent<UICallBack>()) cb->callback = std::move(callback);
-    ui->gameObject()->SetActive(true);
-    ui->gameObject()->SetAsLastSibling();
+    ShowOnTop(ui);
 }
 
 void UIManager::CloseUI(std::string_view name, bool isDestory) {
+    if (isDestory) {
+        DestroyEntry(name);
+        return;
+    }
     auto it = uis.find(name);
     if (it == uis.end()) return;
-    if (isDestory) {
-        if (it->second) GameObject::Destroy(it->second->gameObject());
-        uis.erase(it);
-    } else if (it->second) {
-        it->second->gameObject()->SetActive(false);
-    }
+    if (Handle<UIBase> ui = it->second) ui->gameObject()->SetActive(false);
 }
 
 void UIManager::DestroyUI(std::string_view uiName) {
-    auto it = uis.find(uiName);
-    if (it == uis.end()) return;
-    if (it->second) GameObject::Destroy(it->second->gameObject());
-    uis.erase(it);
+    DestroyEntry(uiName);
 }
 
 void UIManager::DestroyUI(UIBase* uiBase) {
     if (!uiBase) return;
-    auto it = uis.find(uiBase->gameObject()->name());
-    if (it != uis.end()) {
-        if (it->second) GameObject::Destroy(it->second->gameObject());
-        uis.erase(it);
+    const std::string name = uiBase->gameObject()->name();
+    if (uis.find(name) != uis.end()) {
+        DestroyEntry(name);
     } else {
         GameObject::Destroy(uiBase->gameObject());
     }
 }
 
 void UIManager::CloseAllUI() {
-    for (auto& [name, ui] : uis)
-        if (ui) ui->gameObject()->SetActive(false);
+    CloseAllUIWithOut(nullptr);
 }
 
+// A screen that a closing screen opens is not in the snapshot and stays open.
 void UIManager::CloseAllUIWithOut(UIBase* uiBase) {
-    for (auto& [name, ui] : uis)
+    for (const std::string& name : ScreenNames()) {
+        auto it = uis.find(name);
+        if (it == uis.end()) continue;
+        Handle<UIBase> ui = it->second;
         if (ui && ui.get() != uiBase) ui->gameObject()->SetActive(false);
+    }
 }
 
 bool UIManager::GetUIIsOpened(std::string_view name) const {

@@ -5,15 +5,16 @@
 // level host's operations are in UIManagerLevelHost.cpp.
 //
 // Screens live in two layers: the normal layer is the controller's own object, the pop-up layer is
-// popUI (prefab field "popUI", an object path). The record is also saved when the program quits
-// (second back press, window closed) and when the app goes to the background, so progress made
-// since the last save is not lost.
+// popUI (prefab field "popUI", an object path). The record is also saved when the program ends,
+// whichever way (Application's quit handlers), and when the app goes to the background, so progress
+// made since the last save is not lost.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -104,16 +105,20 @@ protected:
 
 private:
     UIBase* CreateUI(std::string_view name, bool isPopUI);
+    void EraseIfStill(std::string_view name, const UIBase* ui);
+    void DestroyEntry(std::string_view name);
+    std::vector<std::string> ScreenNames() const;
     void StartUp();
     void FirstRun();
     void ApplySdkReport();
     void QuitGame();
     void OnAppPause(bool paused);
+    void OnAppQuit();
 
     std::shared_ptr<SDKCallbackListener> initListener_;
     int pauseHandler_ = 0;
+    int quitHandler_ = 0;
     bool startedUp_ = false;
-    bool savedOnQuit_ = false;
 };
 
 }  // namespace game

@@ -31,11 +31,15 @@ struct Tool {
     // Row id of LanguageTable in the record's current language; "" for an unknown id.
     static std::string GetLanguageStr(double id);
 
-    // The file routines of the record files (defined in ToolFiles.cpp).
+    // The file routines of the record files (defined in ToolFiles.cpp). A missing file and one
+    // whose bytes are not a record (that one is moved aside) give none; so does a file that could
+    // not be read at all (an I/O or permission error), which is then kept as it is: saves of that
+    // path fail until it loads.
     template <class T>
     static std::optional<T> UniversalLoadDataByBF(const std::string& path);
     template <class T>
     static bool UniversalSaveDataByBF(const std::string& path, const T& value);
+    static void ResetForTests();  // forgets the files kept from saves
 };
 
 }  // namespace game

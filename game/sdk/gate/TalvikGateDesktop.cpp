@@ -6,9 +6,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "engine/bridge/JavaProxy.h"
 #include "engine/core/GameObject.h"
@@ -188,6 +191,36 @@ eng::Button* MakeButton(const std::string& name, GameObject* parent, Vec2 pos, V
     return b;
 }
 
+// Threads of gates freed on their own thread (a listener's handler held the last reference), which
+// cannot join themselves. They are joined by the next gate or at exit, never left detached: a
+// thread still ending while the process exits crashed LeakSanitizer's tracer.
+class ThreadReaper {
+public:
+    ~ThreadReaper() { JoinAll(); }
+    void Add(std::thread t) {
+        std::lock_guard lock(mutex_);
+        threads_.push_back(std::move(t));
+    }
+    // Not from one of the threads kept here.
+    void JoinAll() {
+        std::vector<std::thread> threads;
+        {
+            std::lock_guard lock(mutex_);
+            threads.swap(threads_);
+        }
+        for (std::thread& t : threads) t.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::thread> threads_;
+};
+
+ThreadReaper& Reaper() {
+    static ThreadReaper reaper;
+    return reaper;
+}
+
 }  // namespace
 
 TalvikGateDesktop::TalvikGateDesktop(const std::string& dataDir, Settings settings) : settings_(settings) {
@@ -197,6 +230,7 @@ TalvikGateDesktop::TalvikGateDesktop(const std::string& dataDir, Settings settin
     log_ = std::fopen(logPath_.c_str(), "wb");
     if (!log_) eng::Log::Error("TalvikGate: cannot write the call log '" + logPath_ + "'; calls go unlogged");
     adid_ = ReadOrCreateAdId(dataDir);
+    Reaper().JoinAll();  // the threads of earlier gates, stopped already
     thread_ = std::thread([queue = queue_] { RunThread(queue); });
 }
 
@@ -206,9 +240,10 @@ TalvikGateDesktop::~TalvikGateDesktop() {
         queue_->stop = true;
     }
     queue_->cv.notify_all();
-    // The last owner may be a listener's handler on the gate's own thread.
+    // The last owner may be a listener's handler on the gate's own thread: the thread ends once that
+    // handler returns, and is joined later.
     if (thread_.get_id() == std::this_thread::get_id())
-        thread_.detach();
+        Reaper().Add(std::move(thread_));
     else if (thread_.joinable())
         thread_.join();
     if (log_) std::fclose(log_);

@@ -400,19 +400,29 @@ INSTANTIATE_TEST_SUITE_P(Modes, AudioTest, ::testing::Values(Mode::Device, Mode:
                          [](const auto& info) { return info.param == Mode::Device ? "Device" : "Silent"; });
 INSTANTIATE_TEST_SUITE_P(Modes, AudioDeviceTest, ::testing::Values(Mode::Device));
 
+// No audio driver, or a driver whose device cannot be opened (SDL's audio stays up until Shutdown
+// then): logged once, silent, and the next Init opens a device normally.
 TEST(AudioSystem, NoDeviceIsLoggedOnceAndRunsSilent) {
     std::string oldDriver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
-    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     int warnings = 0;
     int hook = Log::AddHook([&](const std::string& m, const std::string&, LogType t) {
         if (t == LogType::Warning && m.find("AudioSystem") != std::string::npos) ++warnings;
     });
     Log::SetConsoleEnabled(false);
-    EXPECT_FALSE(AudioSystem::Init());
-    EXPECT_TRUE(AudioSystem::silent());
-    EXPECT_EQ(warnings, 1);
-    EXPECT_EQ(AudioSystem::MixerVolume(0), -1);
-    AudioSystem::Shutdown();
+    ::setenv("AUDIODEV", "qq-no-such-device", 1);
+    for (const char* driver : {"no-such-driver", "alsa"}) {
+        ::setenv("SDL_AUDIODRIVER", driver, 1);
+        warnings = 0;
+        EXPECT_FALSE(AudioSystem::Init()) << driver;
+        EXPECT_TRUE(AudioSystem::silent()) << driver;
+        EXPECT_EQ(warnings, 1) << driver;
+        EXPECT_EQ(AudioSystem::MixerVolume(0), -1) << driver;
+        AudioSystem::Shutdown();
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        EXPECT_TRUE(AudioSystem::Init()) << "after " << driver;
+        AudioSystem::Shutdown();
+    }
+    ::unsetenv("AUDIODEV");
     Log::RemoveHook(hook);
     Log::SetConsoleEnabled(true);
     if (oldDriver.empty())

@@ -63,7 +63,7 @@ TEST(Options, ParsesSwitchesAndRejectsBadValues) {
     std::string error;
     auto o = ParseOptions(
         {"--data-dir", "d", "--headless", "--frames", "30", "--fixed-dt", "0.016", "--size", "720x1280",
-         "--dpi", "320", "--screenshot", "s.png", "--stats", "--show", "Prefabs/UI/X"},
+         "--dpi", "320", "--screenshot", "s.png", "--stats", "--show", "Prefabs/UI/X", "--max-fps", "0"},
         error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->dataDir, "d");
@@ -75,10 +75,12 @@ TEST(Options, ParsesSwitchesAndRejectsBadValues) {
     EXPECT_FLOAT_EQ(o->dpi, 320);
     EXPECT_EQ(o->show, "Prefabs/UI/X");
     EXPECT_TRUE(o->stats);
+    EXPECT_EQ(o->maxFps, 0);
+    EXPECT_EQ(ParseOptions({}, error)->maxFps, -1) << "the game's rate unless asked";
 
-    const std::vector<std::vector<std::string>> bad = {{"--frames", "0"},    {"--frames"},
-                                                       {"--size", "100"},    {"--size", "10x10"},
-                                                       {"--fixed-dt", "-1"}, {"--bogus"}};
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames", "0"},    {"--frames"}, {"--size", "100"},   {"--size", "10x10"},
+        {"--fixed-dt", "-1"}, {"--bogus"},  {"--max-fps", "-1"}, {"--max-fps", "fast"}};
     for (auto& args : bad) EXPECT_FALSE(ParseOptions(args, error)) << args[0];
 }
 

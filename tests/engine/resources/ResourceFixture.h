@@ -1,6 +1,7 @@
 #pragma once
 // A temporary content root for one test, files written into it, and the errors logged meanwhile.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,8 +17,8 @@ class ResourceFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() /
-                (std::string("hf-resources-") + info->test_suite_name() + "-" + info->name());
+        root_ = fs::temp_directory_path() / (std::string("hf-resources-") + std::to_string(::getpid()) + "-" +
+                                             info->test_suite_name() + "-" + info->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
         eng::Resources::SetRoot(root_);

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,8 +25,8 @@ protected:
         opt.headless = true;
         renderer = Renderer::Create(opt);
         if (!renderer) GTEST_SKIP() << "no offscreen video";
-        root = fs::temp_directory_path() /
-               ("vis_load_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        // One folder per process: ctest runs the tests of this suite side by side.
+        root = fs::temp_directory_path() / ("vis_load_" + std::to_string(::getpid()));
         fs::create_directories(root / "Atlas/UI");
         fs::create_directories(root / "Sprites");
         fs::create_directories(root / "Materials");

@@ -18,8 +18,9 @@ protected:
             {"name": "BG", "components": [{"type": "AudioSource", "clip": "Sound/BGM", "playOnAwake": false}]},
             {"name": "Ctl", "components": [{"type": "AudioSource", "playOnAwake": false},
                                            {"type": "AudioController", "BGAudioSource": "BG"}]}],
-            "components": [{"type": "AudioManager"}]})");
-        host->Frames(1);  // Start takes the controller's own source
+            "components": [{"type": "AudioManager"}]})",
+              {{"no UIManager to register with"}});  // the controller alone, without the shell
+        host->Frames(1);                             // Start takes the controller's own source
         ctl = root->Find("Ctl")->GetComponent<AudioController>();
         ASSERT_NE(ctl, nullptr);
         ASSERT_TRUE(ctl->OtherAudioSource);
@@ -43,6 +44,7 @@ TEST_F(AudioControllerTest, MissingClipLeavesTheSourceSilent) {
     EXPECT_TRUE(ctl->OtherAudioSource->loop());
     ctl->SetStopSource();
     EXPECT_FALSE(ctl->OtherAudioSource->isPlaying());
+    host->ExpectError("no sound 'Sound/NoSuchSound'");
     ctl->SetPlaySourceByName("NoSuchSound");
     EXPECT_EQ(ctl->OtherAudioSource->clip(), nullptr);
     EXPECT_FALSE(ctl->OtherAudioSource->isPlaying());

@@ -112,6 +112,7 @@ TEST_F(AudioManagerTest, VolumeScaleIsClampedAndHeldWhileMuted) {
         EXPECT_EQ(mgr->VolumeScale(), c.stored) << c.in;
         EXPECT_EQ(AudioListener::volume(), c.stored) << c.in;
     }
+    host->ExpectError("NaN ignored");
     mgr->SetVolumeScale(NAN);
     EXPECT_EQ(mgr->VolumeScale(), 1.f);
     EXPECT_EQ(ErrorsWith("NaN"), 1u);
@@ -193,6 +194,7 @@ TEST_F(AudioManagerTest, ChannelOutOfRangeIsLoggedAndPlaysNothing) {
         [&] { mgr->StartRoutine(mgr->AudioFadeIn(6, "BGM", false)); },
         [&] { mgr->StartRoutine(mgr->AudioFadedOut(-1)); },
     };
+    host->ExpectError("out of range");
     for (size_t i = 0; i < ops.size(); ++i) {
         ops[i]();
         EXPECT_EQ(ErrorsWith("out of range"), i + 1) << "operation " << i;
@@ -266,6 +268,7 @@ TEST_F(AudioManagerTest, PoolHandsOutOldestFirstAndNeverGrowsOnItsOwn) {
     EXPECT_EQ(pool.GetInstance(), second);
     pool.GetInstance();
     pool.GetInstance();
+    host->ExpectError("the pool is empty");
     EXPECT_EQ(pool.GetInstance(), nullptr);
     EXPECT_EQ(ErrorsWith("out of range"), 1u);
     EXPECT_EQ(root->childCount(), 6);
@@ -276,7 +279,8 @@ TEST_F(AudioManagerTest, PoolHandsOutOldestFirstAndNeverGrowsOnItsOwn) {
 TEST_F(AudioManagerTest, DuplicateClipNamesAreASetupErrorThatKeepsTheFirst) {
     Start(1.0 / 60.0, R"({"components": [{"type": "AudioManager", "initAudioPrefabcount": 1,
         "audioList": ["Sound/BGM", "Sound/BGM", "Sound/NoSuchClip"]}],
-        "children": [{"name": "Music", "components": [{"type": "AudioSource", "playOnAwake": false}]}]})");
+        "children": [{"name": "Music", "components": [{"type": "AudioSource", "playOnAwake": false}]}]})",
+          {{"two clips are named 'BGM'"}, {"NoSuchClip"}});
     EXPECT_EQ(ErrorsWith("two clips are named 'BGM'"), 1u);
     EXPECT_GE(ErrorsWith("NoSuchClip"), 1u);
     EXPECT_EQ(mgr->audioDic.size(), 1u);

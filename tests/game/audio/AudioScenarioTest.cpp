@@ -5,6 +5,7 @@
 #include "game/GameApp.h"
 #include "game/GameReset.h"
 #include "game/audio/AudioManager.h"
+#include "tests/support/GameContentGaps.h"
 
 using namespace eng;
 using game::AudioManager;
@@ -15,6 +16,7 @@ TEST(AudioScenario, FirstRunStartsTheLoopingMusicAndEffectsPlayOnChannelOne) {
     game::ResetGame();
     TestHost::Setup s;
     s.config = game::MakeAppConfig();
+    s.expectErrors = test_support::GameContentGaps();
     TestHost host(std::move(s));
     ASSERT_TRUE(host.ok());
     host.Frames(3);

@@ -36,8 +36,10 @@ protected:
         eng::Log::SetConsoleEnabled(true);
     }
 
-    // Boots the game at the frame step dt and builds the manager from text.
-    void Start(double dt, const std::string& prefab = kManagerPrefab) {
+    // Boots the game at the frame step dt and builds the manager from text; expect lists the errors
+    // building it logs.
+    void Start(double dt, const std::string& prefab = kManagerPrefab,
+               std::vector<eng::TestHost::ExpectedError> expect = {}) {
         if (const char* d = std::getenv("SDL_AUDIODRIVER"); !d || !*d)
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         host.reset();
@@ -47,6 +49,7 @@ protected:
         s.dt = dt;
         s.config = game::MakeAppConfig();
         s.config.boot = [](eng::App&) {};  // only the manager below, not the main scene
+        s.expectErrors = std::move(expect);
         host = std::make_unique<eng::TestHost>(std::move(s));
         ASSERT_TRUE(host->ok());
         auto parsed = eng::Prefab::Parse("Tests/AudioManager", prefab);

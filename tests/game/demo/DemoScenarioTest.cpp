@@ -77,6 +77,7 @@ TEST(DemoScreen, OneFingerPansThePictureAndTwoFingersZoomIt) {
 TEST(DemoScreen, TapOnMissingObjectFailsTheRun) {
     TestHost host(DemoSetup());
     ASSERT_TRUE(host.ok());
+    host.ExpectError("no active object whose path ends with 'NoSuchThing'");
     EXPECT_FALSE(host.Run("tap-object NoSuchThing"));
     EXPECT_NE(host.error().find("NoSuchThing"), std::string::npos);
 }

@@ -15,6 +15,7 @@
 #include "engine/platform/Application.h"
 #include "game/GameApp.h"
 #include "game/GameReset.h"
+#include "tests/support/GameContentGaps.h"
 
 namespace game {
 namespace {
@@ -45,6 +46,7 @@ protected:
             eng::TestHost::Setup s;
             s.dataDir = dir_.string();
             s.config = MakeAppConfig();
+            s.expectErrors = test_support::GameContentGaps();
             eng::TestHost host(s);
             EXPECT_TRUE(host.ok());
             EXPECT_TRUE(host.Run(script)) << host.error();

@@ -24,6 +24,7 @@
 #include "game/sdk/TalvikApp.h"
 #include "game/sdk/gate/TalvikGateDesktop.h"
 #include "game/shell/EventManager.h"
+#include "tests/support/GameContentGaps.h"
 
 using namespace game;
 
@@ -35,6 +36,7 @@ protected:
         ResetGame();
         eng::TestHost::Setup s;
         s.config = MakeAppConfig();
+        s.expectErrors = test_support::GameContentGaps();
         host = std::make_unique<eng::TestHost>(s);
         ASSERT_TRUE(host->ok());
         gate = std::dynamic_pointer_cast<TalvikGateDesktop>(eng::JavaBridge::Current());
@@ -71,10 +73,13 @@ TEST_F(GateTest, RewardArrivesOnTheGatesThreadAndReachesTheGameThroughTheQueue) 
     ASSERT_TRUE(TalvikApp::RewardAdIsReady());
     std::atomic<bool> rewarded{false}, ranOnMain{false};
     std::thread::id callbackThread, queuedThread;
+    // The handler runs on the gate's thread, which must not read engine state: it reads the last
+    // frame the main thread finished from this copy instead.
+    std::atomic<int64_t> framesDone{0};
     int64_t rewardFrame = -1, queuedFrame = -1;
     auto listener = std::make_shared<OnRewardListener>([&](double) {
         callbackThread = std::this_thread::get_id();
-        rewardFrame = eng::Time::frameCount();
+        rewardFrame = framesDone.load();
         rewarded = true;
         EventManager::Dispatch([&] {
             queuedThread = std::this_thread::get_id();
@@ -87,7 +92,10 @@ TEST_F(GateTest, RewardArrivesOnTheGatesThreadAndReachesTheGameThroughTheQueue) 
     EXPECT_NE(host->Find("TalvikGate/SdkPlaceholder"), nullptr) << "a visible placeholder";
     host->Wait(0.5);
     EXPECT_FALSE(rewarded) << "no reward before the advert's length";
-    ASSERT_TRUE(FramesUntil([&] { return ranOnMain.load(); }));
+    ASSERT_TRUE(FramesUntil([&] {
+        framesDone = eng::Time::frameCount();
+        return ranOnMain.load();
+    }));
     EXPECT_EQ(host->Find("TalvikGate/SdkPlaceholder"), nullptr);
     EXPECT_EQ(callbackThread, gate->threadId());
     EXPECT_NE(callbackThread, mainThread);
@@ -255,11 +263,17 @@ TEST(GateSettings, SwitchValuesParseOrSayWhy) {
 namespace game {
 namespace {
 
+size_t ThreadsOfThisProcess() {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"), {}));
+}
+
 // A listener's handler on the gate's thread may hold the last reference to the gate: the gate is
-// then freed on its own thread, which must go on safely.
+// then freed on its own thread, which must go on safely, and that thread is still joined (by the
+// next gate, or at exit) instead of being left running on its own.
 TEST(GateLifetime, FreedOnItsOwnThreadByAHandlerHoldingTheLastReference) {
     auto dir = std::filesystem::temp_directory_path() / ("qq-gate-life-" + std::to_string(::getpid()));
     eng::Log::SetConsoleEnabled(false);
+    const size_t threadsBefore = ThreadsOfThisProcess();
     eng::JavaBridge::SetCurrent(
         std::make_shared<TalvikGateDesktop>(dir.string(), TalvikGateDesktop::Settings{}));
     std::promise<void> took, cleared, done;
@@ -279,7 +293,9 @@ TEST(GateLifetime, FreedOnItsOwnThreadByAHandlerHoldingTheLastReference) {
     eng::JavaBridge::SetCurrent(nullptr);
     cleared.set_value();
     ASSERT_EQ(done.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the detached thread winds down
+    // The next gate joins the first one's thread; freed on the main thread, it joins its own.
+    std::make_shared<TalvikGateDesktop>(dir.string(), TalvikGateDesktop::Settings{}).reset();
+    EXPECT_EQ(ThreadsOfThisProcess(), threadsBefore);
     eng::Log::SetConsoleEnabled(true);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

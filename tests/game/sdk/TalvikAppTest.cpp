@@ -5,6 +5,7 @@
 
 #include "engine/bridge/RecordingBridge.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "game/GameReset.h"
 #include "game/sdk/TalvikApp.h"
 #include "game/sdk/TalvikSettings.h"
@@ -182,6 +183,33 @@ TEST_F(TalvikAppTest, OrderNumberIsTicksThenRandom) {
     EXPECT_LE(no.size(), 22u);
     EXPECT_EQ(no.find_first_not_of("0123456789"), std::string::npos);
     EXPECT_EQ(no.substr(0, 2), "63");
+
+    // The seconds and the fraction come from one clock reading: with the clock fixed on a whole
+    // second the ticks are exact.
+    eng::Time::SetWallClock([] { return int64_t{1767225600}; });
+    std::time_t t = 1767225600;
+    std::tm local{};
+    localtime_r(&t, &local);
+    const std::string ticks = std::to_string(621355968000000000 + (1767225600 + local.tm_gmtoff) * 10000000);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(TalvikApp::GenerateOrderNo().substr(0, ticks.size()), ticks);
+    eng::Time::SetWallClock(nullptr);
+}
+
+// A stray byte in a record's text (a user name, say) is replaced, so the record still goes out.
+TEST_F(TalvikAppTest, RecordsWithBadTextStillGoOut) {
+    const std::string bad = "ana\xff\xfe";
+    const std::string replaced = "ana\xef\xbf\xbd\xef\xbf\xbd";
+    TalvikConfig config(bad, "b", "c", "d", "e", "f", "g", "h", "i");
+    TalvikConfigIS configIS(bad, "b", "c", "d", "e");
+    CashOutData cash{bad, "USD", 1.5, 100, 2, 3};
+    Order order("com.quirkquest.and.gold1", "42", "s1", bad, "p");
+    for (const std::string& json : {config.ToJson(), configIS.ToJson(), cash.ToJson(), order.ToJson()})
+        EXPECT_NE(json.find(replaced), std::string::npos) << json;
+
+    TalvikApp::Pay(order, std::make_shared<OnPayListener>(nullptr, nullptr));
+    ASSERT_FALSE(bridge->calls().empty());
+    EXPECT_EQ(bridge->calls().back().method, "Pay");
+    EXPECT_EQ(nlohmann::json::parse(bridge->calls().back().args[0].String())["user"], replaced);
 }
 
 }  // namespace

@@ -63,6 +63,26 @@ TEST_F(TalvikSettingsTest, AssetValuesAndTrimmedAppId) {
     EXPECT_EQ(TalvikSettings::AppLinkSchemes()[0].Schemes(), std::vector<std::string>{"x"});
 }
 
+TEST_F(TalvikSettingsTest, AppIdAndClientTokenTrimUnicodeWhiteSpace) {
+    const struct {
+        const char* raw;
+        const char* trimmed;
+    } cases[] = {
+        {"\u00a0123\u00a0", "123"},                    // no-break space
+        {"\u3000123\u3000", "123"},                    // ideographic space
+        {"\u2009\u202f 1\u00a02 \u2028", "1\u00a02"},  // inside stays
+        {"\u00a0\u3000", ""},
+        {"\u00e9t\u00e9", "\u00e9t\u00e9"},  // letters beyond ASCII are kept whole
+    };
+    for (const auto& c : cases) {
+        TalvikSettings::ResetForTests();
+        WriteAsset(std::string(R"({"type": "TalvikSettings", "appIds": [")") + c.raw +
+                   R"("], "clientTokens": [")" + c.raw + R"("]})");
+        EXPECT_EQ(TalvikSettings::AppId(), c.trimmed) << c.raw;
+        EXPECT_EQ(TalvikSettings::ClientToken(), c.trimmed) << c.raw;
+    }
+}
+
 TEST_F(TalvikSettingsTest, BadAssetsAndIndexesAreLoggedNotFatal) {
     // A mistyped member keeps its default; the rest is read.
     WriteAsset(R"({"type": "TalvikSettings", "appIds": "123", "cookie": 1, "andBanner": "b"})");
@@ -95,15 +115,25 @@ TEST_F(TalvikSettingsTest, SettersNotifyOnlyWhereTheTableSays) {
     EXPECT_EQ(calls, 1);
     TalvikSettings::SetCookie(false);
     EXPECT_EQ(calls, 2);
-    // Lists compare by identity: the same list is no change, an equal copy is.
+    // Lists compare by value: the same list or an equal copy is no change, twice over.
     TalvikSettings::SetAppIds(TalvikSettings::AppIds());
-    EXPECT_EQ(calls, 2);
     std::vector<std::string> copy = TalvikSettings::AppIds();
     TalvikSettings::SetAppIds(copy);
+    EXPECT_EQ(calls, 2);
+    const std::vector<std::string> ids{"1", "2"};
+    TalvikSettings::SetAppIds(ids);
+    TalvikSettings::SetAppIds(ids);
     EXPECT_EQ(calls, 3);
+    TalvikSettings::SetClientTokens({"t"});
+    TalvikSettings::SetClientTokens({"t"});
+    TalvikSettings::SetAppLabels({"Name"});
+    TalvikSettings::SetAppLabels({"Name"});
+    TalvikSettings::SetAppLinkSchemes({TalvikSettings::UrlSchemes({"x"})});
+    TalvikSettings::SetAppLinkSchemes({TalvikSettings::UrlSchemes({"x"})});
+    EXPECT_EQ(calls, 6);
     TalvikSettings::UnregisterChangeEventCallback(id);
     TalvikSettings::SetCookie(true);
-    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(calls, 6);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Whole runs of the program on a data folder: what a first run leaves behind, a record written by
 // another program in the standard stream format, and a record that cannot be read.
+#include <sys/stat.h>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,7 +10,9 @@
 
 #include "ShellGame.h"
 #include "engine/platform/Application.h"
+#include "game/shell/UIManager.h"
 #include "game/state/DataManager.h"
+#include "game/state/RecordFile.h"
 #include "game/util/Tool.h"
 #include "tests/engine/formats/NrbfFixtures.h"
 
@@ -126,6 +130,7 @@ TEST_F(RecordRun, RecordWrittenElsewhereInTheStandardFormatLoads) {
 TEST_F(RecordRun, UnreadableRecordIsRenamedAsideAndTheGameStartsFresh) {
     const std::vector<uint8_t> junk = {0x00, 0x01, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff, 0x01, 0x00};
     Write(File("PlayerData.txt"), junk);
+    expectAtBoot_ = {{"PlayerData.txt cannot be read: stream ends"}, {"PlayerData.txt aside to"}};
     Boot();
     host_->Frames(3);
     EXPECT_FALSE(DataManager::Instance().playerData.isFirstLogin) << "the first-run path ran";
@@ -135,6 +140,74 @@ TEST_F(RecordRun, UnreadableRecordIsRenamedAsideAndTheGameStartsFresh) {
         if (e.path().filename().string().rfind("PlayerData.txt.unreadable-", 0) == 0)
             kept = Read(e.path()) == junk;
     EXPECT_TRUE(kept) << "the unreadable file is kept beside the new one, unchanged";
+}
+
+// A second copy of the program on the same data folder ends at once with its own exit code and
+// touches nothing; the first plays on and saves as before.
+TEST_F(RecordRun, SecondCopyOnTheSameFolderEndsUntouched) {
+    eng::TestHost& host = Boot();
+    host.Frames(3);
+    const std::vector<uint8_t> record = Read(File("PlayerData.txt"));
+    ASSERT_FALSE(record.empty());
+    std::vector<std::string> before;
+    for (auto& e : fs::directory_iterator(dir_)) before.push_back(e.path().filename().string());
+
+    eng::Options o;
+    o.dataDir = dir_.string();
+    o.headless = true;
+    o.frames = 3;
+    eng::App second(o, MakeAppConfig());
+    host.ExpectError("another copy of the program is running on the data folder");
+    EXPECT_EQ(second.Run(), eng::App::kExitFolderInUse);
+    EXPECT_TRUE(host.LogContains("another copy of the program is running on the data folder"));
+    EXPECT_EQ(Read(File("PlayerData.txt")), record);
+    std::vector<std::string> after;
+    for (auto& e : fs::directory_iterator(dir_)) after.push_back(e.path().filename().string());
+    EXPECT_EQ(after, before);
+
+    host.Frames(3);
+    EXPECT_TRUE(host.app().running());
+    EXPECT_TRUE(UIManager::SavePlayerData());
+}
+
+// A FIFO named as the record once blocked start-up in open() for good.
+TEST_F(RecordRun, FifoInPlaceOfTheRecordDoesNotBlockStartUp) {
+    ASSERT_EQ(::mkfifo(File("PlayerData.txt").c_str(), 0644), 0);
+    expectAtBoot_ = {{"PlayerData.txt is not a regular file"}};
+    Boot().Frames(3);
+    EXPECT_TRUE(UIManager::Instance()->startedUp());
+    EXPECT_TRUE(host_->LogContains("is not a regular file"));
+    host_.reset();
+    EXPECT_TRUE(fs::is_fifo(File("PlayerData.txt")));
+}
+
+// A read error at start must not cost the record: the run plays on fresh data, every save of the
+// record is refused, and the next start reads the file as it was.
+TEST_F(RecordRun, ReadErrorAtStartLeavesTheRecordForTheNextStart) {
+    PlayerData stored;
+    stored.TipsNum = 42;
+    stored.version = eng::Application::version();
+    ASSERT_TRUE(Tool::UniversalSaveDataByBF(File("PlayerData.txt"), stored));
+    const std::vector<uint8_t> bytes = Read(File("PlayerData.txt"));
+    const std::string path = File("PlayerData.txt");
+    RecordFile::SetFaultHookForTests([path](std::string_view call, const std::string& p) {
+        return call == "open" && p == path ? EIO : 0;
+    });
+    expectAtBoot_ = {{"PlayerData.txt could not be read (cannot open"}};
+    eng::TestHost& host = Boot();
+    host.Frames(3);
+    RecordFile::SetFaultHookForTests(nullptr);
+    EXPECT_DOUBLE_EQ(DataManager::Instance().playerData.TipsNum, 0) << "plays on with a fresh record";
+    ASSERT_TRUE(host.Run("key back\nwait 0.2\nkey back")) << host.error();  // quits, which saves
+    host_.reset();
+    EXPECT_EQ(Read(path), bytes);
+    for (auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find("unreadable"), std::string::npos) << e.path();
+
+    ResetGame();
+    expectAtBoot_.clear();
+    Boot().Frames(3);
+    EXPECT_DOUBLE_EQ(DataManager::Instance().playerData.TipsNum, 42);
 }
 
 }  // namespace

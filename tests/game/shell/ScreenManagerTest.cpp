@@ -1,6 +1,8 @@
 // The screen manager and the screen base: creation, caching, layers, drawing order, hiding,
 // destroying and the open and close transitions, on stub screens in a temporary content root.
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "ShellGame.h"
 #include "engine/core/ComponentRegistry.h"
@@ -15,15 +17,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Counts the base's steps, per screen name.
+// Counts the base's steps, per screen name; a screen named in onClose runs that when it closes.
 struct CountingScreen : UIBase {
     static inline std::map<std::string, int> created, opened, closed;
+    static inline std::map<std::string, std::function<void(UIBase*)>> onOpen, onClose;
     void OnCreateUI() override {
         ++created[gameObject()->name()];
         UIBase::OnCreateUI();
     }
-    void OnOpenUI() override { ++opened[gameObject()->name()]; }
-    void OnCloseUI() override { ++closed[gameObject()->name()]; }
+    void OnOpenUI() override {
+        ++opened[gameObject()->name()];
+        if (auto it = onOpen.find(gameObject()->name()); it != onOpen.end()) it->second(this);
+    }
+    void OnCloseUI() override {
+        ++closed[gameObject()->name()];
+        if (auto it = onClose.find(gameObject()->name()); it != onClose.end()) it->second(this);
+    }
 };
 
 class ScreenManagerTest : public ShellGame {
@@ -33,6 +42,8 @@ protected:
         CountingScreen::created.clear();
         CountingScreen::opened.clear();
         CountingScreen::closed.clear();
+        CountingScreen::onOpen.clear();
+        CountingScreen::onClose.clear();
         eng::ComponentRegistry::Register<CountingScreen>("CountingScreen");
         // The real content, with stub screens under Prefabs/UI.
         root_ = dir_ / "content";
@@ -53,6 +64,8 @@ protected:
         ASSERT_NE(ui_, nullptr);
     }
     void TearDown() override {
+        CountingScreen::onOpen.clear();
+        CountingScreen::onClose.clear();
         ShellGame::TearDown();
         eng::Resources::SetRoot(HF_SOURCE_CONTENT_DIR);
     }
@@ -116,6 +129,8 @@ TEST_F(ScreenManagerTest, DestroyedScreenIsCreatedAfreshLater) {
 }
 
 TEST_F(ScreenManagerTest, MissingResourceLeavesTheScreenAbsent) {
+    host_->ExpectError("no prefab 'Prefabs/UI/UIRank'");
+    host_->ExpectError("the screen 'UIRank' could not be created");
     EXPECT_EQ(ui_->GetUIComponent(UIName::UIRank, true), nullptr);
     ui_->OpenUI(UIName::UIRank, true);
     EXPECT_FALSE(ui_->GetUIIsOpened(UIName::UIRank));
@@ -132,6 +147,116 @@ TEST_F(ScreenManagerTest, CloseAllAndCloseAllWithOut) {
     ui_->CloseAllUI();
     EXPECT_FALSE(ui_->GetUIActive(UIName::UIShop));
     EXPECT_EQ(ui_->uis.size(), 3u);
+}
+
+// Every operation of the table, on a screen (UIRate) whose OnCloseUI changes the table: it destroys
+// itself, destroys a screen after it in the table (UIShop), or opens a new one (UISetting).
+enum class Op { Hide, CloseDestroy, DestroyByName, DestroyByComponent, CloseAll, CloseAllWithOutShop };
+enum class Reaction { DestroysItself, DestroysAnother, OpensANewOne };
+
+struct TableCase {
+    Op op;
+    Reaction reaction;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<TableCase>& info) {
+    static const char* ops[] = {"Hide",     "CloseDestroy",       "DestroyByName", "DestroyByComponent",
+                                "CloseAll", "CloseAllWithOutShop"};
+    static const char* reactions[] = {"DestroysItself", "DestroysAnother", "OpensANewOne"};
+    return std::string(ops[static_cast<int>(info.param.op)]) + "_" +
+           reactions[static_cast<int>(info.param.reaction)];
+}
+
+class ScreenTableChangedFromCallbacks : public ScreenManagerTest,
+                                        public ::testing::WithParamInterface<TableCase> {};
+
+TEST_P(ScreenTableChangedFromCallbacks, TableStaysConsistent) {
+    const TableCase c = GetParam();
+    UIBase* shop = ui_->GetUIComponent(UIName::UIShop, true);
+    UIBase* rate = ui_->GetUIComponent(UIName::UIRate, true);
+    ASSERT_TRUE(shop && rate);
+    CountingScreen::onClose[UIName::UIRate] = [c](UIBase* self) {
+        UIManager* m = UIManager::Instance();
+        switch (c.reaction) {
+            case Reaction::DestroysItself:
+                m->DestroyUI(self);
+                break;
+            case Reaction::DestroysAnother:
+                m->DestroyUI(UIName::UIShop);
+                break;
+            case Reaction::OpensANewOne:
+                m->OpenUI(UIName::UISetting, true);
+                break;
+        }
+    };
+
+    switch (c.op) {
+        case Op::Hide:
+            ui_->CloseUI(UIName::UIRate, false);
+            break;
+        case Op::CloseDestroy:
+            ui_->CloseUI(UIName::UIRate, true);
+            break;
+        case Op::DestroyByName:
+            ui_->DestroyUI(UIName::UIRate);
+            break;
+        case Op::DestroyByComponent:
+            ui_->DestroyUI(rate);
+            break;
+        case Op::CloseAll:
+            ui_->CloseAllUI();
+            break;
+        case Op::CloseAllWithOutShop:
+            ui_->CloseAllUIWithOut(shop);
+            break;
+    }
+    EXPECT_EQ(CountingScreen::closed["UIRate"], 1);
+
+    const bool opDestroys =
+        c.op == Op::CloseDestroy || c.op == Op::DestroyByName || c.op == Op::DestroyByComponent;
+    const bool rateStays = !opDestroys && c.reaction != Reaction::DestroysItself;
+    EXPECT_EQ(ui_->GetUIIsOpened(UIName::UIRate), rateStays);
+    EXPECT_FALSE(ui_->GetUIActive(UIName::UIRate));
+
+    const bool shopStays = c.reaction != Reaction::DestroysAnother;
+    EXPECT_EQ(ui_->GetUIIsOpened(UIName::UIShop), shopStays);
+    EXPECT_EQ(ui_->GetUIActive(UIName::UIShop), shopStays && c.op != Op::CloseAll);
+
+    // A screen opened while the table is walked stays open.
+    const bool opened = c.reaction == Reaction::OpensANewOne;
+    EXPECT_EQ(ui_->GetUIIsOpened(UIName::UISetting), opened);
+    EXPECT_EQ(ui_->GetUIActive(UIName::UISetting), opened);
+
+    // Every entry left holds a live screen of its name, and the frame goes on.
+    for (const auto& [name, ui] : ui_->uis) {
+        ASSERT_TRUE(ui) << name;
+        EXPECT_EQ(ui->gameObject()->name(), name);
+    }
+    host_->Frames(2);
+    EXPECT_EQ(ui_->GetUIIsOpened(UIName::UIRate), rateStays);
+}
+
+std::vector<TableCase> AllTableCases() {
+    std::vector<TableCase> cases;
+    for (Op op : {Op::Hide, Op::CloseDestroy, Op::DestroyByName, Op::DestroyByComponent, Op::CloseAll,
+                  Op::CloseAllWithOutShop})
+        for (Reaction r : {Reaction::DestroysItself, Reaction::DestroysAnother, Reaction::OpensANewOne})
+            cases.push_back({op, r});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOperation, ScreenTableChangedFromCallbacks,
+                         ::testing::ValuesIn(AllTableCases()), CaseName);
+
+TEST_F(ScreenManagerTest, ScreenThatDestroysItselfWhenShownIsNotReturned) {
+    CountingScreen::onOpen[UIName::UIShop] = [](UIBase* self) { UIManager::Instance()->DestroyUI(self); };
+    EXPECT_EQ(ui_->GetUIComponent(UIName::UIShop, true), nullptr);
+    EXPECT_FALSE(ui_->GetUIIsOpened(UIName::UIShop));
+    ui_->OpenUI(UIName::UIShop, true);
+    EXPECT_FALSE(ui_->GetUIIsOpened(UIName::UIShop));
+    EXPECT_EQ(CountingScreen::created["UIShop"], 2);
+    CountingScreen::onOpen.clear();
+    EXPECT_NE(ui_->GetUIComponent(UIName::UIShop, true), nullptr);
 }
 
 TEST_F(ScreenManagerTest, PopOutWithoutContentDoesNothing) {

@@ -15,6 +15,8 @@
 #include "engine/platform/Application.h"
 #include "game/GameApp.h"
 #include "game/GameReset.h"
+#include "game/state/RecordFile.h"
+#include "tests/support/GameContentGaps.h"
 
 namespace game {
 
@@ -34,6 +36,8 @@ protected:
     }
     void TearDown() override {
         host_.reset();
+        expectAtBoot_.clear();
+        RecordFile::SetFaultHookForTests(nullptr);
         eng::JavaBridge::SetCurrent(nullptr);
         eng::Application::ResetQuit();
         eng::Application::NotifyPause(false);
@@ -43,11 +47,15 @@ protected:
         std::filesystem::remove_all(dir_, ec);
     }
     // Boots the game on the prepared data folder; its first frame is the start-up.
-    eng::TestHost& Boot(const std::string& locale = "en-US") {
+    eng::TestHost& Boot(const std::string& locale = "en-US", int frames = 0) {
         eng::TestHost::Setup s;
         s.dataDir = dir_.string();
         s.locale = locale;
+        s.frames = frames;
+        s.expectErrors = test_support::GameContentGaps();
+        s.expectErrors.insert(s.expectErrors.end(), expectAtBoot_.begin(), expectAtBoot_.end());
         s.config = MakeAppConfig();
+        host_.reset();  // one program on a data folder at a time
         host_ = std::make_unique<eng::TestHost>(s);
         EXPECT_TRUE(host_->ok());
         return *host_;
@@ -75,6 +83,8 @@ protected:
     std::filesystem::path dir_;
     std::shared_ptr<eng::RecordingBridge> bridge_;
     std::unique_ptr<eng::TestHost> host_;
+    // Errors the next Boot is expected to log (see eng::TestHost).
+    std::vector<eng::TestHost::ExpectedError> expectAtBoot_;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // going to the background, played through the test host.
 #include <SDL.h>
 
+#include <functional>
 #include <thread>
 
 #include "ShellGame.h"
@@ -173,6 +174,50 @@ SDL_Event Pushed(Uint32 type, Uint8 windowEvent = 0) {
     e.type = type;
     if (type == SDL_WINDOWEVENT) e.window.event = windowEvent;
     return e;
+}
+
+// Every way the program ends saves the record once, on the same path (SIGTERM reaches the program
+// as the window-closed event).
+TEST_F(StartUpTest, EveryWayOfEndingSavesTheRecordOnce) {
+    struct Case {
+        const char* what;
+        int frames;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"two back presses", 0, [this] { host_->Run("key back\nwait 0.5\nkey back"); }},
+        {"window closed", 0,
+         [this] {
+             SDL_Event e = Pushed(SDL_QUIT);
+             ASSERT_EQ(SDL_PushEvent(&e), 1);
+             host_->Frames(1);
+         }},
+        {"script quit", 0, [this] { host_->Run("quit"); }},
+        {"end of --frames", 10, [this] { host_->Frames(20); }},
+        {"host torn down", 0, [this] { host_.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        int saves = 0;
+        const std::string record = File("PlayerData.txt");
+        const int hook = eng::Log::AddHook(
+            [&](const std::string& m, const std::string&, eng::LogType) { saves += m == record; });
+        Boot("en-US", c.frames).Frames(1);
+        DataManager::Instance().playerData.TipsNum = 42;
+        saves = 0;
+        c.end();
+        if (host_) {
+            EXPECT_FALSE(host_->app().running());
+            host_.reset();
+        }
+        eng::Log::RemoveHook(hook);
+        EXPECT_EQ(saves, 1);
+        auto stored = LoadFile<PlayerData>(record);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->TipsNum.Get(), 42.0);
+    }
 }
 
 TEST_F(StartUpTest, RecordIsSavedWhenSentToTheBackgroundOrTheWindowCloses) {

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -82,6 +89,7 @@ protected:
         });
     }
     void TearDown() override {
+        RecordFile::SetFaultHookForTests(nullptr);
         Log::RemoveHook(hook_);
         Log::SetConsoleEnabled(true);
         Time::SetWallClock(nullptr);
@@ -95,6 +103,13 @@ protected:
         for (const auto& l : log_)
             if (l.find(text) != std::string::npos) return true;
         return false;
+    }
+    // Temporary files of saves left in the folder.
+    size_t TempsIn() const {
+        size_t n = 0;
+        for (const auto& e : fs::directory_iterator(dir_))
+            n += e.path().filename().string().find(".tmp") != std::string::npos;
+        return n;
     }
     size_t FilesIn() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {})); }
 
@@ -231,6 +246,139 @@ TEST_F(StateFiles, UnusableFilesAreMovedAsideAndKept) {
     EXPECT_TRUE(fs::exists(Path("LevelConfig.txt.unreadable-1767225600")));
 }
 
+// A file that could not be read may be fine: it is neither set aside nor written over, whatever
+// the error and whichever call failed, and it loads again once the error is gone.
+TEST_F(StateFiles, FileThatCannotBeReadIsKeptAsItIs) {
+    const std::string path = Path("PlayerData.txt");
+    PlayerData old;
+    old.TipsNum = 3;
+    ASSERT_TRUE(Tool::UniversalSaveDataByBF(path, old));
+    const auto oldBytes = ReadBytes(path);
+    const struct {
+        const char* call;
+        int err;
+    } cases[] = {{"open", EIO}, {"open", EACCES}, {"open", EMFILE}, {"open", EINTR}, {"read", EIO}};
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.call) + " " + std::strerror(c.err);
+        log_.clear();
+        int attempts = 0;
+        RecordFile::SetFaultHookForTests([&](std::string_view call, const std::string& p) {
+            if (call != c.call || p != path) return 0;
+            ++attempts;
+            return c.err;
+        });
+        EXPECT_FALSE(Tool::UniversalLoadDataByBF<PlayerData>(path)) << what;
+        EXPECT_GT(attempts, 1) << what << ": tried again";
+        EXPECT_TRUE(Logged("Error: Tool::UniversalLoadDataByBF: " + path + " could not be read")) << what;
+        EXPECT_FALSE(Tool::UniversalSaveDataByBF(path, Changed())) << what;
+        EXPECT_TRUE(Logged("Warning: Tool::UniversalSaveDataByBF: " + path + " is not saved")) << what;
+        RecordFile::SetFaultHookForTests(nullptr);
+        EXPECT_EQ(ReadBytes(path), oldBytes) << what;
+        EXPECT_EQ(FilesIn(), 1u) << what << ": nothing set aside";
+
+        auto back = Tool::UniversalLoadDataByBF<PlayerData>(path);
+        ASSERT_TRUE(back) << what;
+        EXPECT_DOUBLE_EQ(back->TipsNum, 3) << what;
+    }
+    // Loaded again: saves go through.
+    EXPECT_TRUE(Tool::UniversalSaveDataByBF(path, Changed()));
+}
+
+// Things at a record's path that are not a record file stop nothing and are left where they are: a
+// FIFO (opening it would block), a folder, a file without permissions (a permission error, not a
+// bad file).
+TEST_F(StateFiles, NotARegularOrReadableFileIsLeftAlone) {
+    const std::string path = Path("PlayerData.txt");
+    const struct {
+        const char* what;
+        std::function<bool()> make;  // false: cannot be made for this user
+        const char* logged;
+    } cases[] = {
+        {"fifo", [&] { return ::mkfifo(path.c_str(), 0644) == 0; }, "is not a regular file"},
+        {"folder", [&] { return fs::create_directory(path); }, "is not a regular file"},
+        {"mode 000",
+         [&] {
+             WriteBytes(path, StateFormats::Serialize(PlayerData{}));
+             fs::permissions(path, fs::perms::none);
+             return ::access(path.c_str(), R_OK) != 0;  // root reads it anyway
+         },
+         "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        log_.clear();
+        ResetGame();
+        if (!c.make()) continue;
+        const auto type = fs::symlink_status(path).type();
+        EXPECT_FALSE(Tool::UniversalLoadDataByBF<PlayerData>(path)) << c.what;
+        EXPECT_TRUE(Logged(c.logged)) << c.what;
+        EXPECT_FALSE(Tool::UniversalSaveDataByBF(path, Changed())) << c.what;
+        EXPECT_EQ(fs::symlink_status(path).type(), type) << c.what;
+        EXPECT_EQ(FilesIn(), 1u) << c.what << ": nothing set aside or written beside it";
+        std::error_code ec;
+        fs::permissions(path, fs::perms::owner_all, ec);
+    }
+}
+
+// Under a file-size limit a save fails like any other failed write; the program is not ended by
+// SIGXFSZ and the old file stays.
+TEST_F(StateFiles, SaveOverTheFileSizeLimitFailsAndKeepsTheOldFile) {
+    const std::string path = Path("PlayerData.txt");
+    ASSERT_TRUE(Tool::UniversalSaveDataByBF(path, PlayerData{}));
+    const auto oldBytes = ReadBytes(path);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = Tool::UniversalSaveDataByBF(path, Changed());
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(Logged("Error: Tool::UniversalSaveDataByBF: save failed, the old file is kept"));
+    EXPECT_EQ(ReadBytes(path), oldBytes);
+    EXPECT_EQ(TempsIn(), 0u);
+    EXPECT_TRUE(Tool::UniversalSaveDataByBF(path, Changed()));
+}
+
+// A save is durable: the file is flushed before the rename and the folder after it (a power cut
+// could otherwise undo the rename). A folder that cannot be flushed leaves the save in place.
+TEST_F(StateFiles, SaveFlushesTheFileThenTheFolder) {
+    const std::string path = Path("PlayerData.txt");
+    std::vector<std::string> calls;
+    int folderError = 0;
+    RecordFile::SetFaultHookForTests([&](std::string_view call, const std::string& p) {
+        calls.push_back(std::string(call) + (call == "fsync-dir" ? " " + p : ""));
+        return call == "fsync-dir" ? folderError : 0;
+    });
+    ASSERT_TRUE(Tool::UniversalSaveDataByBF(path, PlayerData{}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"create", "write", "fsync", "rename", "fsync-dir " + dir_.string()}));
+    EXPECT_FALSE(Logged("Warning: "));
+
+    folderError = EIO;
+    EXPECT_TRUE(Tool::UniversalSaveDataByBF(path, Changed()));
+    RecordFile::SetFaultHookForTests(nullptr);
+    EXPECT_TRUE(Logged("Warning: Tool::UniversalSaveDataByBF: saved, but a power cut may undo it"));
+    auto back = Tool::UniversalLoadDataByBF<PlayerData>(path);
+    ASSERT_TRUE(back);
+    ExpectSameRecord(*back, Changed());
+}
+
+TEST_F(StateFiles, PassingReadErrorIsRetriedQuietly) {
+    const std::string path = Path("LevelConfig.txt");
+    ASSERT_TRUE(Tool::UniversalSaveDataByBF(path, LevelConfigMap{{1, 56}}));
+    int failures = 1;
+    RecordFile::SetFaultHookForTests([&](std::string_view call, const std::string&) {
+        return call == "open" && failures-- > 0 ? EIO : 0;
+    });
+    auto back = Tool::UniversalLoadDataByBF<LevelConfigMap>(path);
+    RecordFile::SetFaultHookForTests(nullptr);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Count(), 1);
+    EXPECT_FALSE(Logged("Error: "));
+}
+
 TEST_F(StateFiles, MissingFilesGiveNoneQuietly) {
     EXPECT_FALSE(Tool::UniversalLoadDataByBF<PlayerData>(Path("PlayerData.txt")));
     EXPECT_FALSE(Tool::UniversalLoadDataByBF<LevelConfigMap>(Path("LevelConfig.txt")));
@@ -278,7 +426,7 @@ TEST_F(StateFiles, FailedSaveKeepsTheOldFile) {
     if (::access(dir_.c_str(), W_OK) == 0) GTEST_SKIP() << "permissions do not apply to this user";
     EXPECT_FALSE(Tool::UniversalSaveDataByBF(path, Changed()));
     EXPECT_EQ(ReadBytes(path), oldBytes);
-    EXPECT_FALSE(fs::exists(RecordFile::TempPathFor(path)));
+    EXPECT_EQ(TempsIn(), 0u);
 }
 
 TEST_F(StateFiles, SaveKilledBeforeTheRenameLeavesTheOldFileWhole) {
@@ -286,20 +434,54 @@ TEST_F(StateFiles, SaveKilledBeforeTheRenameLeavesTheOldFileWhole) {
     PlayerData old;
     old.TipsNum = 3;
     ASSERT_TRUE(Tool::UniversalSaveDataByBF(path, old));
-    // The killed save: its temporary file half written, never renamed.
+    // The killed saves: their temporary files half written, never renamed (one from an older
+    // build, which had one name for them).
     auto partial = StateFormats::Serialize(Changed());
     partial.resize(partial.size() / 3);
-    WriteBytes(RecordFile::TempPathFor(path), partial);
+    WriteBytes(path + ".tmp-Xy12Ab", partial);
+    WriteBytes(path + ".tmp", partial);
 
     auto back = Tool::UniversalLoadDataByBF<PlayerData>(path);
     ASSERT_TRUE(back);
     EXPECT_DOUBLE_EQ(back->TipsNum, 3);
-    // The next save replaces the leftover and completes.
+    EXPECT_EQ(TempsIn(), 0u) << "the load at start removed the leftovers";
     ASSERT_TRUE(Tool::UniversalSaveDataByBF(path, Changed()));
-    EXPECT_FALSE(fs::exists(RecordFile::TempPathFor(path)));
+    EXPECT_EQ(TempsIn(), 0u);
     back = Tool::UniversalLoadDataByBF<PlayerData>(path);
     ASSERT_TRUE(back);
     ExpectSameRecord(*back, Changed());
+}
+
+// Two writers saving one path at once (two copies of the game once did) on a slow disk: each save
+// has a temporary file of its own, so every save completes and the file is always one whole record.
+TEST_F(StateFiles, ConcurrentSavesOfOnePathNeverLeaveABrokenFile) {
+    const std::string path = Path("PlayerData.txt");
+    RecordFile::SetFaultHookForTests([](std::string_view call, const std::string&) {
+        if (call == "fsync") std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return 0;
+    });
+    PlayerData a, b;
+    a.TipsNum = 1;
+    b.TipsNum = 2;
+    std::atomic<int> failed{0}, broken{0};
+    auto saver = [&](const PlayerData& d) {
+        const std::vector<uint8_t> bytes = StateFormats::Serialize(d);
+        std::string error;
+        for (int i = 0; i < 20; ++i) {
+            failed += !RecordFile::WriteAtomic(path, bytes, error);
+            RecordFile::ReadResult r = RecordFile::Read(path);
+            PlayerData back;
+            broken +=
+                r.status != RecordFile::ReadStatus::Ok || !StateFormats::Deserialize(r.bytes, back, error);
+        }
+    };
+    std::thread first(saver, std::cref(a)), second(saver, std::cref(b));
+    first.join();
+    second.join();
+    RecordFile::SetFaultHookForTests(nullptr);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(broken, 0);
+    EXPECT_EQ(TempsIn(), 0u);
 }
 
 TEST(DataManager, GetVerPrefixesByGender) {
