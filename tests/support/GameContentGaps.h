@@ -1,7 +1,8 @@
 #pragma once
-// Errors the game logs today only because content of later work is not in content/ yet: the HUD
-// screen, the level boards and their folder. Scenario fixtures that boot the game expect them (any
-// number of times); delete a line when its content lands, and keep every other error failing.
+// Errors the game logs today only because content of later work is not in content/ yet: the HUD,
+// result, home, tutorial and hint screens, the level boards and their folder. Scenario fixtures that boot the
+// game expect them (any number of times); delete a line when its content lands, and keep every other error
+// failing.
 #include <vector>
 
 #include "engine/host/TestHost.h"
@@ -16,6 +17,15 @@ inline std::vector<eng::TestHost::ExpectedError> GameContentGaps() {
         {"the screen 'UIMain' could not be created", T::AnyNumber},
         {"no prefab 'Prefabs/FindItems/UIFindItemsLevel", T::AnyNumber},
         {"UIManager::OpenLevel: the level 'UIFindItemsLevel", T::AnyNumber},
+        {"has no board resource 'Prefabs/FindItems/UIFindItemsLevel", T::AnyNumber},
+        {"no prefab 'Prefabs/UI/UIGuide'", T::AnyNumber},
+        {"the screen 'UIGuide' could not be created", T::AnyNumber},
+        {"no prefab 'Prefabs/UI/UILevelPass'", T::AnyNumber},
+        {"the screen 'UILevelPass' could not be created", T::AnyNumber},
+        {"no prefab 'Prefabs/UI/UIHome'", T::AnyNumber},
+        {"the screen 'UIHome' could not be created", T::AnyNumber},
+        {"no prefab 'Prefabs/UI/UILevelTips'", T::AnyNumber},
+        {"the screen 'UILevelTips' could not be created", T::AnyNumber},
     };
 }
 

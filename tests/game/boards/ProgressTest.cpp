@@ -101,12 +101,12 @@ TEST_F(ProgressTest, AppendsTheBuildsNewBoardsToTheLevelOrder) {
 
 TEST_F(ProgressTest, ALevelWhoseBoardIsMissingLeavesTheOpenLevel) {
     std::filesystem::remove(root_ / "Prefabs" / "FindItems" / "UIFindItemsLevel57.json");
+    host_->ExpectError("level 2 has no board resource");
     ui().OpenLevel(2);  // board 57
     host_->Frames(1);
     EXPECT_EQ(ui().curLevel, 1);
     EXPECT_TRUE(ui().GetUIActive("UIFindItemsLevel56"));
     EXPECT_FALSE(SentNamed("Enter-02-57"));
-    EXPECT_TRUE(host_->LogContains("has no board resource"));
     // A level number outside the order does nothing either.
     ui().OpenLevel(99);
     EXPECT_EQ(ui().curLevel, 1);
