@@ -9,7 +9,7 @@ ground or floor, furniture or landforms, accent).
 THEMES = {
     "kitchen": {
         "scene": "room", "furniture": "kitchen",
-        "palette": ["#f3e3c3", "#e8cfa2", "#b07a4f", "#8a5a3b", "#6aa7a0"],
+        "palette": ["#c9966a", "#b58259", "#9a6a48", "#7a4e34", "#4f8f88"],
         "pool": ["teapot", "cooking", "hot-beverage", "fork-and-knife", "spoon", "kitchen-knife",
                  "chopsticks", "bowl-with-spoon", "shallow-pan-of-food", "salt", "jar", "honey-pot",
                  "bread", "croissant", "baguette-bread", "cheese-wedge", "egg", "red-apple",
@@ -19,7 +19,7 @@ THEMES = {
     },
     "beach": {
         "scene": "beach",
-        "palette": ["#7cc8f0", "#bfe7f7", "#f2d9a0", "#2a8fc0", "#e9c27a"],
+        "palette": ["#5cb0e0", "#a8dcf2", "#d6b070", "#2a7fb0", "#e9c27a"],
         "pool": ["umbrella-on-ground", "spiral-shell", "crab", "tropical-fish", "sunglasses", "bikini",
                  "one-piece-swimsuit", "thong-sandal", "coconut", "tropical-drink", "shaved-ice",
                  "ice-cream", "soft-ice-cream", "volleyball", "ring-buoy", "sailboat", "shrimp",
@@ -38,7 +38,7 @@ THEMES = {
     },
     "garden": {
         "scene": "garden",
-        "palette": ["#9fd7f5", "#dff2fb", "#7cbf4f", "#4f8f35", "#c98b5a"],
+        "palette": ["#8cc8ec", "#d8eef9", "#5a9a38", "#3f7a2a", "#c98b5a"],
         "pool": ["sunflower", "tulip", "rose", "hibiscus", "blossom", "cherry-blossom", "seedling",
                  "potted-plant", "herb", "four-leaf-clover", "butterfly", "honeybee", "lady-beetle",
                  "snail", "bug", "ant", "worm", "bucket", "basket", "carrot", "strawberry", "tomato",
@@ -49,11 +49,11 @@ THEMES = {
         "scene": "night",
         "palette": ["#0d1640", "#2a2f7a", "#1b2a3a", "#101c28", "#ffe08a"],
         "pool": ["crescent-moon", "full-moon", "first-quarter-moon", "last-quarter-moon", "star",
-                 "glowing-star", "shooting-star", "comet", "ringed-planet", "rocket", "flying-saucer",
+                 "glowing-star", "comet", "ringed-planet", "rocket", "flying-saucer",
                  "satellite", "telescope", "owl", "bat", "sparkles", "dizzy", "alien",
                  "globe-showing-americas", "satellite-antenna", "cloud", "red-paper-lantern",
                  "candle", "crystal-ball", "magic-wand", "alien-monster", "waxing-crescent-moon",
-                 "waning-gibbous-moon", "new-moon", "milky-way", "snowflake", "sparkler"],
+                 "waning-gibbous-moon", "new-moon", "snowflake"],
     },
     "library": {
         "scene": "room", "furniture": "library",
@@ -68,7 +68,7 @@ THEMES = {
     },
     "toy-room": {
         "scene": "room", "furniture": "toys",
-        "palette": ["#bfe0f2", "#a4cfe8", "#e8b46a", "#d9785a", "#f2a0b8"],
+        "palette": ["#6fa3c8", "#5d92ba", "#b98a50", "#a85a40", "#d86a8a"],
         "pool": ["teddy-bear", "kite", "yo-yo", "balloon", "puzzle-piece", "game-die", "robot",
                  "soccer-ball", "basketball", "duck", "nesting-dolls", "carousel-horse", "joystick",
                  "video-game", "crayon", "artist-palette", "drum", "trumpet", "guitar", "rocket",
@@ -78,7 +78,7 @@ THEMES = {
     },
     "market": {
         "scene": "market",
-        "palette": ["#a8d8f0", "#e6f4fa", "#c8a27a", "#9a6b45", "#e0483c"],
+        "palette": ["#98cce8", "#e0f0f8", "#a07a56", "#7a5236", "#d8403a"],
         "pool": ["shopping-cart", "shopping-bags", "basket", "coin", "money-bag", "dollar-banknote",
                  "receipt", "label", "balance-scale", "red-apple", "banana", "grapes", "watermelon",
                  "pineapple", "peach", "pear", "cherries", "strawberry", "lemon", "tangerine", "melon",
@@ -96,7 +96,7 @@ THEMES = {
                  "deciduous-tree"],
     },
     "underwater": {
-        "scene": "underwater",
+        "scene": "underwater", "floats": True,
         "palette": ["#2fa3c8", "#0b5a85", "#d9c08a", "#0a3d5c", "#ff8a5c"],
         "pool": ["tropical-fish", "fish", "blowfish", "octopus", "squid", "crab", "lobster", "shrimp",
                  "jellyfish", "shark", "dolphin", "whale", "turtle", "seal", "spiral-shell", "coral",
@@ -116,7 +116,7 @@ THEMES = {
     },
     "picnic": {
         "scene": "park",
-        "palette": ["#8fd0f2", "#e2f3fb", "#8cc95a", "#5c9a3a", "#d8423a"],
+        "palette": ["#84c4ea", "#dcf0fa", "#62a040", "#4c8a30", "#d8423a"],
         "pool": ["sandwich", "hamburger", "hot-dog", "pizza", "watermelon", "grapes", "basket",
                  "cup-with-straw", "beverage-box", "cookie", "doughnut", "cupcake", "balloon", "kite",
                  "flying-disc", "soccer-ball", "butterfly", "ant", "sunflower", "tulip",
@@ -134,7 +134,7 @@ THEMES = {
     },
     "laboratory": {
         "scene": "room", "furniture": "lab",
-        "palette": ["#dfe8ee", "#c9d6de", "#8c9aa6", "#5f6f7c", "#3aa6a0"],
+        "palette": ["#7f98a8", "#6d8596", "#7c8a96", "#4f5f6c", "#3aa6a0"],
         "pool": ["test-tube", "petri-dish", "microscope", "alembic", "dna", "atom-symbol", "magnet",
                  "microbe", "pill", "syringe", "stethoscope", "thermometer", "goggles", "lab-coat",
                  "light-bulb", "battery", "telescope", "satellite-antenna", "robot", "computer-disk",
@@ -144,7 +144,7 @@ THEMES = {
     },
     "office": {
         "scene": "room", "furniture": "office",
-        "palette": ["#e9e4da", "#d6cfc2", "#8a8f96", "#5d6670", "#3f7fbf"],
+        "palette": ["#aaa092", "#978d7f", "#7a7f86", "#5d6670", "#3f7fbf"],
         "pool": ["desktop-computer", "laptop", "computer-mouse", "keyboard", "printer", "fax-machine",
                  "telephone", "mobile-phone", "clipboard", "file-folder", "open-file-folder",
                  "card-file-box", "file-cabinet", "linked-paperclips", "pushpin", "scissors", "memo",
@@ -155,7 +155,7 @@ THEMES = {
     },
     "farm": {
         "scene": "farm",
-        "palette": ["#a6d8f2", "#eaf6fb", "#9cc65a", "#c98a3a", "#b8322a"],
+        "palette": ["#94cbea", "#e2f2fa", "#78a444", "#a86a2a", "#a8302a"],
         "pool": ["cow", "pig", "chicken", "rooster", "ewe", "goat", "horse", "duck", "tractor",
                  "ear-of-corn", "sheaf-of-rice", "egg", "basket", "bucket", "carrot", "potato",
                  "jack-o-lantern", "dog", "cat", "rabbit", "mouse", "sunflower", "glass-of-milk",
@@ -164,7 +164,7 @@ THEMES = {
     },
     "desert": {
         "scene": "desert",
-        "palette": ["#f6c77a", "#fbe3b0", "#e3a95c", "#c27c3a", "#4f9a4a"],
+        "palette": ["#f0b868", "#f6d49a", "#c88a48", "#a8642e", "#4f9a4a"],
         "pool": ["cactus", "camel", "two-hump-camel", "scorpion", "snake", "lizard", "rock", "skull",
                  "amphora", "oil-drum", "compass", "hourglass-done", "gem-stone", "coin", "dagger",
                  "crystal-ball", "beetle", "palm-tree", "droplet", "feather", "bone", "tent",
@@ -178,7 +178,7 @@ THEMES = {
                  "popcorn", "ticket", "admission-tickets", "performing-arts", "lion", "elephant",
                  "monkey", "seal", "unicorn", "lollipop", "candy", "top-hat", "magic-wand", "drum",
                  "trumpet", "party-popper", "bullseye", "crown", "star", "soft-ice-cream",
-                 "juggling", "ring", "confetti-ball", "tiger", "horse", "dog", "bear"],
+                 "ring", "tiger", "horse", "dog", "bear"],
     },
     "harbour": {
         "scene": "harbour",
@@ -196,7 +196,7 @@ THEMES = {
                  "crystal-ball", "magic-wand", "black-cat", "owl", "crescent-moon", "broom", "coffin",
                  "headstone", "candy", "lollipop", "mushroom", "alembic", "key", "old-key", "chains",
                  "wilted-flower", "blackbird", "mouse", "rat", "pot-of-food", "funeral-urn",
-                 "mirror", "hourglass-done", "scroll", "bone", "cobweb"],
+                 "mirror", "hourglass-done", "scroll", "bone"],
     },
     "sports": {
         "scene": "park", "variant": "field",
@@ -210,7 +210,7 @@ THEMES = {
     },
     "bakery": {
         "scene": "room", "furniture": "bakery",
-        "palette": ["#f6dcc8", "#eec6a8", "#a86a44", "#7a4a2e", "#e8748a"],
+        "palette": ["#c98a7a", "#b8786a", "#9a6040", "#6a3e26", "#d8607a"],
         "pool": ["croissant", "baguette-bread", "bread", "bagel", "pretzel", "pancakes", "waffle",
                  "cookie", "doughnut", "cupcake", "birthday-cake", "shortcake", "pie", "custard",
                  "chocolate-bar", "candy", "lollipop", "hot-beverage", "teapot", "bubble-tea",
@@ -220,7 +220,7 @@ THEMES = {
     },
     "wardrobe": {
         "scene": "room", "furniture": "wardrobe",
-        "palette": ["#ead7e6", "#dcc1d6", "#b98a6a", "#8a5f48", "#7a4a8a"],
+        "palette": ["#a8809c", "#946c88", "#9a7050", "#74503c", "#5a3a6a"],
         "pool": ["t-shirt", "jeans", "dress", "coat", "scarf", "gloves", "socks", "necktie", "kimono",
                  "sari", "bikini", "shorts", "briefs", "high-heeled-shoe", "flat-shoe",
                  "running-shoe", "hiking-boot", "ballet-shoes", "top-hat", "billed-cap",
@@ -232,3 +232,15 @@ THEMES = {
 
 # Extra pictures the game's screens use beside the boards.
 EXTRA = []
+
+# Pictures that may hang in the air (sky zones); scenes with "floats" let anything drift (water).
+FLYERS = {
+    "butterfly", "honeybee", "bird", "bat", "owl", "kite", "balloon", "cloud", "star", "glowing-star",
+    "comet", "ringed-planet", "rocket", "flying-saucer", "satellite", "sparkles",
+    "dizzy", "crescent-moon", "full-moon", "first-quarter-moon", "last-quarter-moon", "new-moon",
+    "waxing-crescent-moon", "waning-gibbous-moon", "snowflake", "alien", "alien-monster",
+    "ghost", "blackbird", "dove", "eagle", "parrot", "fly", "mosquito", "ladybug", "lady-beetle",
+    "cloud-with-snow", "sun", "flying-disc", "party-popper", "musical-note", "musical-notes",
+    "red-paper-lantern", "globe-showing-americas", "bubbles", "feather", "maple-leaf",
+    "fallen-leaf", "leaf-fluttering-in-wind", "cherry-blossom", "magic-wand", "crystal-ball",
+}
