@@ -198,9 +198,10 @@ def room(c, rng, theme, variant):
     if kind in ("kitchen", "toys", "office", "lab", "haunted", "bakery", "music"):
         window(c, rng, wx, floor_y + 520, 300, 280, "#f4efe6" if not night else "#5a4a60", night,
                curtain=None if kind in ("lab", "office") else shade(p[4], 0.95))
-    if kind in ("office", "wardrobe", "music", "bakery"):
-        fx = 700 if wx < 500 else 140
-        frame_picture(c, rng, fx, floor_y + 620, 200, 150, shade(p[3], 0.9), ["#f2d9a8", "#8ecae6", "#5a8a4a"])
+    # The wall beside the window, for shelves.
+    free = (570, 1030) if wx < 500 else (50, 510)
+    if kind == "music":
+        frame_picture(c, rng, free[0] + 130, floor_y + 900, 200, 130, shade(p[3], 0.9), ["#f2d9a8", "#8ecae6", "#5a8a4a"])
     # Skirting board and floor.
     if kind in ("kitchen", "lab", "bakery"):
         tiles(c, 0, 0, W, floor_y, shade(p[2], 1.15), 90, shade(p[2], 0.8))
@@ -250,8 +251,7 @@ def room(c, rng, theme, variant):
                 c.rect(x + 120, counter_y - 70, 30, 10, "#d8d0c0", rx=4)
             c.rect(0, counter_y - 10, W, 24, shade(p[4], 0.9) if kind == "kitchen" else "#f0e8e0", rx=3)
             zones.append(("shelf", 20, W - 20, counter_y + 10, 220, 2.4))
-            shelves = [(60, 500, floor_y + 760), (600, 1020, floor_y + 820)] if wx > 500 else \
-                      [(520, 1020, floor_y + 760), (60, 480, floor_y + 880)]
+            shelves = [(free[0], free[1], floor_y + 560), (free[0] + 40, free[1] - 40, floor_y + 790)]
         elif kind in ("workshop", "lab", "office"):
             ty = floor_y + 230 if kind != "office" else floor_y + 200
             table(c, 30, W - 30, ty, wood if kind != "lab" else "#8d9aa6", legs=False, front=ty - floor_y)
@@ -259,10 +259,10 @@ def room(c, rng, theme, variant):
                 for x in range(60, W - 60, 240):
                     c.rect(x, floor_y + 20, 200, ty - floor_y - 60, "#7d8a96", rx=6)
             zones.append(("shelf", 40, W - 40, ty + 8, 230, 2.6))
-            shelves = [(60, 520, floor_y + 760), (560, 1020, floor_y + 860)] if kind != "workshop" else \
-                      [(60, 1020, floor_y + 880)]
-            if kind == "lab" and wx < 500:
-                shelves = [(480, 1020, floor_y + 760), (520, 1020, floor_y + 900)]
+            shelves = [(free[0], free[1], floor_y + 540), (free[0] + 30, free[1] - 30, floor_y + 780)]
+            if kind == "workshop":
+                shelves = [(60, 1020, floor_y + 790)]
+                zones.append(("hang", 180, floor_y + 440, 900, floor_y + 730, 1.4, 0.75))
         elif kind in ("toys", "music", "haunted"):
             rug(c, W / 2, floor_y * 0.45, 420, 120, shade(p[4], 0.9), shade(p[4], 1.25))
             if kind == "haunted":
@@ -273,7 +273,7 @@ def room(c, rng, theme, variant):
                 c.ellipse(fx + 190, floor_y + 50, 90, 60, c.rgrad("#ff9a3a", "#ff5a1a", fx + 190, floor_y + 50, 110))
                 c.rect(fx - 20, floor_y + 330, 420, 26, "#6a5a50", rx=4)
                 zones.append(("shelf", fx, fx + 380, floor_y + 356, 170, 1.0))
-                shelves = [(60, 440, floor_y + 780)] if fx > 500 else [(620, 1020, floor_y + 780)]
+                shelves = [(fx + 20, fx + 360, floor_y + 600), (fx + 40, fx + 340, floor_y + 820)]
             else:
                 bx = 620 if wx < 500 else 60
                 c.rect(bx, floor_y, 400, 560, shade(wood, 0.9), rx=6)
@@ -281,11 +281,17 @@ def room(c, rng, theme, variant):
                 for s in (floor_y + 30, floor_y + 210, floor_y + 390):
                     shelf(c, bx + 16, bx + 384, s, shade(wood, 1.15), 10)
                     zones.append(("shelf", bx + 26, bx + 374, s + 6, 165, 1.0))
-                shelves = [(80 if bx > 500 else 560, 460 if bx > 500 else 1000, floor_y + 860)]
+                shelves = [(bx + 10, bx + 390, floor_y + 790)]
+                # A low chest under the window.
+                cx0 = max(40, wx - 40)
+                c.rect(cx0, floor_y, 380, 200, shade(p[4], 0.8), rx=8)
+                c.rect(cx0 + 20, floor_y + 20, 340, 150, shade(p[4], 0.95), rx=6)
+                c.rect(cx0 - 8, floor_y + 192, 396, 18, shade(p[4], 0.7), rx=6)
+                zones.append(("shelf", cx0 + 10, cx0 + 370, floor_y + 210, 150, 0.9))
         for x0, x1, sy in shelves:
             shelf(c, x0, x1, sy, shade(wood, 1.1))
-            zones.append(("shelf", x0 + 10, x1 - 10, sy + 6, 190, 0.8))
-        zones.append(("area", 20, 20, W - 20, floor_y - 30, 3.0, 1.0, 0.72))
+            zones.append(("shelf", x0 + 10, x1 - 10, sy + 6, min(190, H - sy - 40), 1.0))
+        zones.append(("area", 20, 20, W - 20, floor_y - 30, 2.2, 1.0, 0.72))
     # Soft light from the top and a vignette at the corners.
     c.rect(0, 0, W, H, c.rgrad("#fff8e0", "#fff8e0", W * 0.5, H * 0.85, 700), 0.25 if not night else 0.08)
     c.rect(0, 0, W, 160, c.vgrad(["#000000", "#000000"], 0, 160), 0.08)
@@ -427,7 +433,9 @@ def market(c, rng, theme, variant):
             c.rect(cx, 282, 140, 120, "#c89a5a", rx=4)
             c.line(cx, 340, cx + 140, 340, "#8a6a3a", 3)
         zones.append(("shelf", x0 + 10, x1 - 10, 428, 200, 2.0))
+        zones.append(("hang", x0 + 60, top - 240, x1 - 60, top - 120, 0.35, 0.6))
     zones.append(("area", 20, 20, W - 20, 250, 1.5, 1.0, 0.85))
+    zones.append(("area", 20, 560, W - 20, horizon - 90, 0.8, 0.72, 0.6))
     return zones
 
 
