@@ -63,6 +63,33 @@ def leafy(c, rng, x, y, h, colour):
                   h * rng.uniform(0.16, 0.22), shade(colour, rng.uniform(0.9, 1.15)))
 
 
+def bush(c, rng, x, y, r, colour):
+    c.ellipse(x, y - r * 0.1, r * 1.3, r * 0.35, "#000000", 0.12)
+    for k in range(5):
+        c.ellipse(x + (k - 2) * r * 0.42, y + r * (0.35 + 0.25 * (1 - abs(k - 2) / 2)), r * 0.55, r * 0.5,
+                  shade(colour, rng.uniform(0.88, 1.12)))
+
+
+def tufts(c, rng, x0, y0, x1, y1, colour, count):
+    for _ in range(count):
+        x, y = rng.uniform(x0, x1), rng.uniform(y0, y1)
+        h = rng.uniform(14, 26) * (1.2 - 0.5 * (y - y0) / max(1, y1 - y0))
+        for k in (-1, 0, 1):
+            c.line(x, y, x + k * h * 0.45, y + h * (1 - abs(k) * 0.25), colour, 3, 0.7)
+
+
+def blooms(c, rng, cx, cy, rx, ry, count, colours):
+    for _ in range(count):
+        a, r = rng.uniform(0, 6.28), rng.uniform(0, 0.9)
+        x, y = cx + math.cos(a) * rx * r, cy + math.sin(a) * ry * r
+        col = rng.choice(colours)
+        c.line(x, y - 26, x, y, "#3f7a2a", 3)
+        for k in range(5):
+            b = k * 1.2566
+            c.ellipse(x + math.cos(b) * 7, y + math.sin(b) * 7, 6, 6, col)
+        c.ellipse(x, y, 4, 4, "#ffd84a")
+
+
 def planks(c, y0, y1, colour, count=9):
     """A wooden floor seen in perspective: boards converge toward a far point."""
     c.rect(0, y0, W, y1 - y0, c.vgrad([shade(colour, 0.82), shade(colour, 1.08)], y0, y1))
@@ -325,11 +352,22 @@ def garden(c, rng, theme, variant):
                 (x, horizon + 70)], "#f4efe2")
     c.rect(0, horizon - 10, W, 12, "#d8d0c0")
     c.rect(0, horizon + 40, W, 12, "#d8d0c0")
-    # Flower beds and a stone path.
+    # Hedges along the fence, a tree, flower beds and a stone path.
+    for x in range(-20, W + 60, 150):
+        if abs(x - sx - 150) > 170:
+            bush(c, rng, x + rng.uniform(-20, 20), horizon - 70, rng.uniform(60, 80), shade(p[3], 1.05))
+    tx = 980 if sx < 500 else 100
+    c.rect(tx - 16, horizon - 90, 32, 260, "#7a5032")
+    for k in range(7):
+        c.ellipse(tx + rng.uniform(-90, 90), horizon + 200 + rng.uniform(-40, 80), rng.uniform(70, 100),
+                  rng.uniform(60, 80), shade(p[3], rng.uniform(0.9, 1.2)))
+    tufts(c, rng, 0, 20, W, horizon - 80, shade(p[2], 1.25), 60)
     for k in range(2):
         by = horizon - 230 - k * 240
-        c.ellipse(W * (0.28 + 0.45 * (k % 2)), by, 300, 70, "#6a4a32")
-        c.ellipse(W * (0.28 + 0.45 * (k % 2)), by + 8, 290, 60, "#7d5a3c")
+        bx = W * (0.28 + 0.45 * (k % 2))
+        c.ellipse(bx, by, 300, 70, "#6a4a32")
+        c.ellipse(bx, by + 8, 290, 60, "#7d5a3c")
+        blooms(c, rng, bx, by + 20, 260, 40, 16, ["#f25a8a", "#ffffff", "#f2a03a", "#b05ad8"])
     px = W * 0.5
     for k in range(9):
         y = 40 + k * 70
@@ -357,6 +395,9 @@ def forest(c, rng, theme, variant):
                 leafy(c, rng, x, base - 20, h, shade(col, 1.05))
             x += rng.uniform(70, 140) * (1 + layer * 0.4)
     c.rect(0, 0, W, horizon - 150, c.vgrad([shade(p[2], 0.75), shade(p[2], 1.0)], 0, horizon - 150))
+    tufts(c, rng, 0, 20, W, horizon - 170, shade(p[2], 1.3), 60)
+    for _ in range(4):
+        bush(c, rng, rng.uniform(0, W), rng.uniform(horizon - 260, horizon - 180), rng.uniform(50, 70), shade(p[3], 1.2))
     # A path, a log and a few stones.
     c.poly([(380, 0), (700, 0), (560, horizon - 150), (520, horizon - 150)], "#b89a6a", 0.8)
     c.rect(80, 240, 300, 60, "#7a5032", rx=28)
@@ -460,6 +501,9 @@ def farm(c, rng, theme, variant):
     for k in range(6):
         y = horizon - 200 - k * 80
         c.line(0, y, W, y, shade(p[2], 0.8), 8, 0.5)
+    tufts(c, rng, 0, 20, W, horizon - 130, shade(p[2], 1.25), 50)
+    for x in (40, W - 40):
+        bush(c, rng, x, horizon - 150, 70, shade(p[2], 0.8))
     return [("area", 20, 20, W - 20, horizon - 150, 4.0, 1.0, 0.7)]
 
 
@@ -541,6 +585,7 @@ def park(c, rng, theme, variant):
     for k in range(6):
         leafy(c, rng, rng.uniform(0, W), horizon - 30, rng.uniform(200, 300), mix(p[3], p[1], 0.2))
     c.rect(0, 0, W, horizon - 20, c.vgrad([shade(p[2], 0.82), shade(p[2], 1.1)], 0, horizon - 20))
+    tufts(c, rng, 0, 20, W, horizon - 40, shade(p[2], 1.25), 50)
     zones = []
     if field:
         for k in range(6):

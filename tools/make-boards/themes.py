@@ -42,7 +42,7 @@ THEMES = {
         "pool": ["sunflower", "tulip", "rose", "hibiscus", "blossom", "cherry-blossom", "seedling",
                  "potted-plant", "herb", "four-leaf-clover", "butterfly", "honeybee", "lady-beetle",
                  "snail", "bug", "ant", "worm", "bucket", "basket", "carrot", "strawberry", "tomato",
-                 "mushroom", "bird", "hedgehog", "frog", "bouquet", "hyacinth", "white-flower",
+                 "mushroom", "bird", "hedgehog", "frog", "bouquet", "hyacinth",
                  "leafy-green", "wilted-flower", "watermelon", "eggplant"],
     },
     "night-sky": {
