@@ -25,7 +25,23 @@ def wave(rng, x0, x1, base, amp, step=20, phases=3):
 
 
 def sky(c, top, bottom, y0=0):
-    c.rect(0, y0, W, H - y0, c.vgrad([bottom, top], y0, H))
+    # The whole picture, so nothing is left unpainted where the ground dips below the horizon.
+    c.rect(0, 0, W, H, c.vgrad([bottom, top], y0, H))
+
+
+def gulls(c, rng, y0, y1, count):
+    for _ in range(count):
+        x, y, w = rng.uniform(60, W - 60), rng.uniform(y0, y1), rng.uniform(14, 26)
+        c.line(x - w, y + w * 0.4, x, y, "#4a4a5a", 3, 0.8)
+        c.line(x, y, x + w, y + w * 0.4, "#4a4a5a", 3, 0.8)
+
+
+def rock(c, x, y, w, h, colour):
+    c.ellipse(x, y - h * 0.15, w * 1.05, h * 0.3, "#000000", 0.15)
+    c.poly([(x - w, y), (x - w * 0.8, y + h * 0.6), (x - w * 0.2, y + h), (x + w * 0.5, y + h * 0.85), (x + w, y + h * 0.2),
+            (x + w * 0.9, y)], colour)
+    c.poly([(x - w * 0.7, y + h * 0.55), (x - w * 0.2, y + h * 0.92), (x + w * 0.3, y + h * 0.8), (x - w * 0.1, y + h * 0.5)],
+           shade(colour, 1.2), 0.8)
 
 
 def sun(c, x, y, r, colour="#fff2b0"):
@@ -428,9 +444,18 @@ def beach(c, rng, theme, variant):
     for _ in range(5):
         c.ellipse(rng.uniform(40, 1040), rng.uniform(40, sea_y - 100), rng.uniform(60, 140), rng.uniform(10, 20),
                   shade(p[2], 0.88), 0.7)
-    # A towel and a rock on the sand.
-    c.rect(rng.uniform(80, 620), rng.uniform(120, 300), 380, 130, "#e85a5a", 0.9, rx=10)
-    c.ellipse(rng.choice([120, 960]), sea_y + 10, 130, 70, "#7a7068")
+    # A striped towel, rocks at the water's edge, an island and gulls.
+    tx, ty = rng.uniform(80, 620), rng.uniform(120, 300)
+    c.rect(tx, ty - 8, 380, 130, "#000000", 0.12, rx=10)
+    c.rect(tx, ty, 380, 130, "#f4efe6", rx=10)
+    for k in range(5):
+        c.rect(tx + 20 + k * 72, ty, 36, 130, "#e85a5a" if rng.random() < 0.5 else "#3a8ad0")
+    rx = rng.choice([110, 950])
+    rock(c, rx, sea_y - 30, 120, 110, "#8a8078")
+    rock(c, rx + (90 if rx < 500 else -90), sea_y - 40, 70, 60, "#9a9088")
+    ix = rng.uniform(200, 880)
+    c.poly([(ix - 160, horizon), (ix - 60, horizon + 50), (ix + 40, horizon + 40), (ix + 150, horizon)], mix(p[3], p[1], 0.5))
+    gulls(c, rng, horizon + 120, H - 120, 5)
     return [("area", 20, 20, W - 20, sea_y - 40, 4.0, 1.0, 0.7),
             ("float", 40, horizon + 120, W - 40, H - 80, 0.3, 0.8)]
 
@@ -517,8 +542,12 @@ def desert(c, rng, theme, variant):
         x = rng.uniform(0, 700)
         w = rng.uniform(220, 360)
         h = rng.uniform(140, 240)
-        c.poly([(x, horizon - 30), (x + 40, horizon + h), (x + w - 40, horizon + h), (x + w, horizon - 30)],
-               mix(p[3], p[1], 0.3 + k * 0.2))
+        col = mix(p[3], p[1], 0.3 + k * 0.2)
+        c.poly([(x, horizon - 30), (x + 40, horizon + h), (x + w - 40, horizon + h), (x + w, horizon - 30)], col)
+        c.poly([(x + w * 0.62, horizon - 30), (x + w * 0.62, horizon + h), (x + w - 40, horizon + h), (x + w, horizon - 30)],
+               shade(col, 0.85))
+        for band in range(3):
+            c.rect(x + 20, horizon + h * (0.25 + band * 0.25), w - 40, 6, shade(col, 0.9), 0.6)
     for layer in range(3):
         col = shade(p[2], 1.12 - layer * 0.1)
         pts = wave(rng, -20, W + 20, horizon - 40 - layer * 140, 40)

@@ -167,8 +167,8 @@ THEMES = {
         "palette": ["#f0b868", "#f6d49a", "#c88a48", "#a8642e", "#4f9a4a"],
         "pool": ["cactus", "camel", "two-hump-camel", "scorpion", "snake", "lizard", "rock", "skull",
                  "amphora", "oil-drum", "compass", "hourglass-done", "gem-stone", "coin", "dagger",
-                 "crystal-ball", "beetle", "palm-tree", "droplet", "feather", "bone", "tent",
-                 "sun", "world-map", "scroll", "old-key", "money-bag", "crown", "magic-wand",
+                 "crystal-ball", "beetle", "palm-tree", "feather", "bone", "tent",
+                 "world-map", "scroll", "old-key", "money-bag", "crown", "magic-wand",
                  "water-buffalo", "sunglasses", "cowboy-hat-face"],
     },
     "circus": {
