@@ -3,7 +3,7 @@
 A painter returns zones: ("shelf", x0, x1, y, maxh, weight) for a surface things stand on,
 ("area", x0, y0, x1, y1, weight, front_scale, back_scale) for ground or floor where things lie
 strewn (smaller further back), ("float", x0, y0, x1, y1, weight, scale) for sky or water where things
-hang or swim.
+hang or swim, ("hang", ...) the same for a wall of hooks, ("water", ...) for a sea's surface.
 """
 import math
 
@@ -457,6 +457,7 @@ def beach(c, rng, theme, variant):
     c.poly([(ix - 160, horizon), (ix - 60, horizon + 50), (ix + 40, horizon + 40), (ix + 150, horizon)], mix(p[3], p[1], 0.5))
     gulls(c, rng, horizon + 120, H - 120, 5)
     return [("area", 20, 20, W - 20, sea_y - 40, 4.0, 1.0, 0.7),
+            ("water", 40, sea_y + 30, W - 40, horizon - 20, 0.25, 0.6),
             ("float", 40, horizon + 120, W - 40, H - 80, 0.3, 0.8)]
 
 
@@ -565,7 +566,11 @@ def night(c, rng, theme, variant):
         r = rng.choice([1.5, 2, 2, 3, 4])
         c.ellipse(rng.uniform(0, W), rng.uniform(horizon, H), r, r, "#ffffff", rng.uniform(0.4, 1))
     c.poly([(0, horizon + 420), (W, horizon + 650), (W, horizon + 560), (0, horizon + 300)], "#8a7ad0", 0.12)
-    c.ellipse(rng.uniform(150, 930), H - 230, 60, 60, c.rgrad("#fff6d0", "#fff6d0", 0, 0, 1), 0)
+    mx, my = rng.uniform(150, 930), H - 230
+    c.ellipse(mx, my, 200, 200, c.rgrad("#fff6d0", "#fff6d0", mx, my, 200), 0.35)
+    c.ellipse(mx, my, 62, 62, "#f6eec8")
+    for dx, dy, r in ((-18, 12, 12), (20, -16, 9), (8, 22, 6)):
+        c.ellipse(mx + dx, my + dy, r, r, "#e2d8b0")
     hills(c, rng, horizon + 60, 50, mix(p[3], p[1], 0.45))
     # A sleeping town on the hills.
     x = rng.uniform(0, 60)
@@ -579,6 +584,15 @@ def night(c, rng, theme, variant):
         x += w + rng.uniform(10, 60)
     hills(c, rng, horizon - 40, 30, p[3])
     c.rect(0, 0, W, horizon - 60, c.vgrad([shade(p[3], 0.7), p[3]], 0, horizon - 60))
+    for _ in range(4):
+        conifer(c, rng.uniform(0, W), horizon - 90, rng.uniform(160, 240), mix(p[3], p[1], 0.35))
+    tufts(c, rng, 0, 20, W, horizon - 100, mix(p[3], "#6a7aaa", 0.45), 40)
+    # A bench and a path where the stargazers sit.
+    bx = rng.uniform(100, 700)
+    c.rect(bx, 150, 260, 20, "#5a4030", rx=4)
+    c.rect(bx, 200, 260, 14, "#5a4030", rx=4)
+    c.rect(bx + 20, 90, 14, 70, "#3a2a20")
+    c.rect(bx + 226, 90, 14, 70, "#3a2a20")
     return [("float", 30, horizon + 100, W - 30, H - 60, 3.0, 0.95),
             ("area", 20, 20, W - 20, horizon - 80, 1.2, 1.0, 0.8)]
 
@@ -746,8 +760,8 @@ def harbour(c, rng, theme, variant):
     for x in range(60, W, 220):
         c.rect(x, 380, 30, 120, shade(p[2], 0.6), rx=6)
     return [("area", 20, 20, W - 20, 400, 4.0, 1.0, 0.8),
-            ("float", 40, 480, W - 40, horizon - 60, 0.8, 0.75),
-            ("float", 40, horizon + 150, W - 40, H - 80, 0.3, 0.7)]
+            ("water", 40, 480, W - 40, horizon - 60, 0.6, 0.75),
+            ("float", 40, horizon + 150, W - 40, H - 80, 0.12, 0.7)]
 
 
 PAINTERS = {"room": room, "garden": garden, "forest": forest, "beach": beach, "market": market,

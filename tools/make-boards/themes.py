@@ -244,3 +244,7 @@ FLYERS = {
     "red-paper-lantern", "globe-showing-americas", "bubbles", "feather", "maple-leaf",
     "fallen-leaf", "leaf-fluttering-in-wind", "cherry-blossom", "magic-wand", "crystal-ball",
 }
+
+# Pictures that may lie on open water (a harbour's or a beach's sea).
+FLOATERS = {"ship", "sailboat", "canoe", "motor-boat", "passenger-ship", "ring-buoy", "seal", "oil-drum",
+            "duck", "swan", "speedboat", "ferry", "bottle-with-popping-cork", "spouting-whale", "dolphin"}
