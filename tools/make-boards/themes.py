@@ -19,7 +19,7 @@ THEMES = {
     },
     "beach": {
         "scene": "beach",
-        "palette": ["#5cb0e0", "#a8dcf2", "#d6b070", "#2a7fb0", "#e9c27a"],
+        "palette": ["#5cb0e0", "#a8dcf2", "#c89e62", "#2a7fb0", "#e9c27a"],
         "pool": ["umbrella-on-ground", "spiral-shell", "crab", "tropical-fish", "sunglasses", "bikini",
                  "one-piece-swimsuit", "thong-sandal", "coconut", "tropical-drink", "shaved-ice",
                  "ice-cream", "soft-ice-cream", "volleyball", "ring-buoy", "sailboat", "shrimp",
@@ -248,3 +248,35 @@ FLYERS = {
 # Pictures that may lie on open water (a harbour's or a beach's sea).
 FLOATERS = {"ship", "sailboat", "canoe", "motor-boat", "passenger-ship", "ring-buoy", "seal", "oil-drum",
             "duck", "swan", "speedboat", "ferry", "bottle-with-popping-cork", "spouting-whale", "dolphin"}
+
+# Pictures a player could take for one another (same shape, or only the colour differs). A board
+# never hides one of a group while another of it lies around as clutter, nor hides two of a group.
+LOOKALIKES = [
+    {"file-folder", "open-file-folder"}, {"calendar", "spiral-calendar", "tear-off-calendar"},
+    {"books", "closed-book", "blue-book", "green-book", "orange-book", "notebook", "ledger",
+     "notebook-with-decorative-cover"},
+    {"magnifying-glass-tilted-left", "magnifying-glass-tilted-right"}, {"pushpin", "round-pushpin"},
+    {"crescent-moon", "waxing-crescent-moon", "first-quarter-moon", "last-quarter-moon",
+     "waning-gibbous-moon", "full-moon", "new-moon"},
+    {"star", "glowing-star"}, {"mushroom", "brown-mushroom"},
+    {"fallen-leaf", "maple-leaf", "leaf-fluttering-in-wind"}, {"camel", "two-hump-camel"},
+    {"baby-chick", "hatching-chick"}, {"chicken", "rooster", "turkey"},
+    {"soft-ice-cream", "ice-cream", "shaved-ice"}, {"spouting-whale", "whale"}, {"ship", "passenger-ship"},
+    {"key", "old-key"}, {"snowman", "snowman-without-snow"}, {"evergreen-tree", "christmas-tree"},
+    {"cloud", "cloud-with-snow"}, {"hourglass-done", "hourglass-not-done"},
+    {"musical-note", "musical-notes"}, {"optical-disk", "dvd"}, {"speaker-high-volume", "loudspeaker"},
+    {"admission-tickets", "ticket"}, {"1st-place-medal", "sports-medal"}, {"softball", "baseball"},
+    {"chart-increasing", "bar-chart"}, {"inbox-tray", "outbox-tray"}, {"pen", "fountain-pen", "black-nib"},
+    {"glasses", "sunglasses"}, {"t-shirt", "running-shirt"}, {"cow", "ox", "water-buffalo"},
+    {"horse", "donkey"}, {"cupcake", "birthday-cake", "shortcake"}, {"bread", "baguette-bread"},
+    {"motor-boat", "speedboat"}, {"bus", "oncoming-bus"},
+]
+
+
+def lookalikes(pic):
+    """The pictures that could pass for pic (pic included)."""
+    out = {pic}
+    for group in LOOKALIKES:
+        if pic in group:
+            out |= group
+    return out
