@@ -707,14 +707,19 @@ def circus(c, rng, theme, variant):
         c.ellipse(rng.uniform(0, W), rng.uniform(horizon + 300, H), r, r, "#ffffff", 0.7)
     tx = W / 2 + rng.uniform(-120, 120)
     top = horizon + 560
+    # The big top: striped walls, a striped cone of a roof with a scalloped rim.
+    wall_top = horizon + 250
     for k in range(10):
         x0 = tx - 420 + k * 84
-        c.poly([(x0, horizon - 20), (x0 + 84, horizon - 20), (tx + (k - 4) * 14, top - 60), (tx + (k - 5) * 14, top - 60)],
-               p[2] if k % 2 == 0 else p[4])
+        c.rect(x0, horizon - 20, 84, wall_top - horizon + 20, p[2] if k % 2 == 0 else p[4])
+    c.rect(tx - 420, horizon - 20, 840, wall_top - horizon + 20,
+           c.vgrad(["#000000", "#000000"], horizon - 20, wall_top), 0.12)
     c.poly([(tx - 440, horizon + 260), (tx + 440, horizon + 260), (tx, top)], p[2])
     for k in range(9):
         x0 = tx - 440 + k * 98
         c.poly([(x0, horizon + 260), (x0 + 98, horizon + 260), (tx, top)], p[4] if k % 2 else p[2], 0.9)
+    for k in range(9):
+        c.ellipse(tx - 440 + (k + 0.5) * 98, horizon + 260, 49, 24, p[4] if k % 2 else p[2])
     c.line(tx, top, tx, top + 80, "#dddddd", 6)
     c.poly([(tx, top + 80), (tx + 60, top + 62), (tx, top + 44)], p[3])
     c.poly([(tx - 90, horizon - 20), (tx + 90, horizon - 20), (tx + 60, horizon + 200), (tx - 60, horizon + 200)], "#2a1020")
