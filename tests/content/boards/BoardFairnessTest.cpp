@@ -100,9 +100,12 @@ void NoOverlap(Check& c) {
 void TapArea(Check& c) {
     for (size_t i = 0; i < c.board.items.size(); ++i) {
         const Placed& p = c.board.items[i];
-        if (std::abs(p.w * p.sx) < kMinTap || std::abs(p.h * p.sy) < kMinTap)
-            c.Fail(static_cast<int>(i),
-                   "tap area " + std::to_string(p.w) + " x " + std::to_string(p.h) + " is under 56 x 56");
+        float w = std::abs(p.w * p.sx), h = std::abs(p.h * p.sy);
+        if (w < kMinTap || h < kMinTap) {
+            std::ostringstream m;
+            m << "tap area " << w << " x " << h << " is under 56 x 56";
+            c.Fail(static_cast<int>(i), m.str());
+        }
     }
 }
 
