@@ -160,9 +160,12 @@ struct Fixture {
     GameObject* picture = nullptr;
     fs::path root;
     bool ok = false;
+    int errors = 0;  // logged while measuring: a failed draw would flatter the figures
 
     Fixture() {
         Log::SetConsoleEnabled(false);
+        Log::AddHook(
+            [this](const std::string&, const std::string&, LogType t) { errors += t == LogType::Error; });
         Screen::Set(1080, 1920, 420);
         Time::Reset();
         Time::SetFixedStep(1.0 / 60);
@@ -277,6 +280,7 @@ void BM_ColdLoadToFirstFrame(benchmark::State& state) {
     state.counters["median_ms"] = Median(times);
     state.counters["max_ms"] = *std::max_element(times.begin(), times.end());
     state.counters["missing_art"] = missing;
+    state.counters["errors"] = f.errors;
 }
 BENCHMARK(BM_ColdLoadToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -311,6 +315,7 @@ void BM_PinchZoom(benchmark::State& state) {
     state.counters["max_ms"] = most;
     state.counters["max_over_median"] = most / Median(medians);
     state.counters["missing_art"] = missing;
+    state.counters["errors"] = f.errors;
 }
 BENCHMARK(BM_PinchZoom)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -347,6 +352,7 @@ void BM_ZoomPanMemory(benchmark::State& state) {
     state.counters["peak_textures_mb"] = peakCache / 1048576.0;
     state.counters["pan_median_ms"] = Median(frames);
     state.counters["pan_max_ms"] = *std::max_element(frames.begin(), frames.end());
+    state.counters["errors"] = f.errors;
 }
 BENCHMARK(BM_ZoomPanMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -31,7 +31,7 @@ void WorkerPool::Submit(std::function<void()> job, bool urgent) {
         std::lock_guard lock(mutex_);
         (urgent ? urgent_ : jobs_).push_back(std::move(job));
     }
-    wake_.notify_one();
+    wake_.notify_all();  // one wake-up could land on a thread that is not taking jobs
 }
 
 std::function<void()> WorkerPool::Next() {
