@@ -4,6 +4,10 @@
 #include <atomic>
 #include <chrono>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/SvgRaster.h"
@@ -50,14 +54,20 @@ void RasterCache::SetBudget(size_t idle, size_t uploadPerFrame) {
 RasterTilePtr RasterCache::Request(const std::shared_ptr<const SvgRaster>& svg, const std::string& path,
                                    const RasterLevel& level, int col, int row, bool urgent) {
     if (!svg || col < 0 || row < 0 || col >= level.cols || row >= level.rows) return nullptr;
-    Key key{svg.get(), level.size, col, row};
+    Key key{svg.get(), level.size, level.tile, col, row};
+    if (!urgent && inFlight_ >= kMaxInFlight && !entries_.count(key)) return nullptr;
     auto [it, added] = entries_.try_emplace(key);
     Entry& e = it->second;
     e.lastWanted = frame_;
     if (added) {
         e.svg = svg;
         e.path = path;
-        Submit(e, key, level, col, row);
+        Job geometry;
+        geometry.key = key;
+        geometry.levelW = level.width;
+        geometry.levelH = level.height;
+        level.Cell(col, row, geometry.x, geometry.y, geometry.w, geometry.h);
+        Submit(e, geometry, urgent);
     }
     if (e.tile) {
         e.lastUsed = frame_;
@@ -72,28 +82,43 @@ RasterTilePtr RasterCache::Request(const std::shared_ptr<const SvgRaster>& svg, 
     return nullptr;
 }
 
-void RasterCache::Submit(Entry& e, const Key& key, const RasterLevel& level, int col, int row) {
+void RasterCache::Submit(Entry& e, const Job& geometry, bool urgent) {
     auto job = std::make_shared<Job>();
     job->svg = e.svg;
-    job->key = key;
-    job->levelW = level.width;
-    job->levelH = level.height;
-    level.Cell(col, row, job->x, job->y, job->w, job->h);
+    job->key = geometry.key;
+    job->levelW = geometry.levelW;
+    job->levelH = geometry.levelH;
+    job->x = geometry.x;
+    job->y = geometry.y;
+    job->w = geometry.w;
+    job->h = geometry.h;
+    if (!e.job) ++inFlight_;
     e.job = job;
-    if (!pool_) pool_ = std::make_unique<WorkerPool>();
-    pool_->Submit([this, job] {
-        if (job->cancelled) {
-            job->skipped = true;
-        } else {
-            job->ok = job->svg->Rasterise(job->levelW, job->levelH, job->x, job->y, job->w, job->h,
-                                          job->pixels, job->error);
-        }
-        {
-            std::lock_guard lock(doneMutex_);
-            done_.push_back(job);
-        }
-        doneCv_.notify_all();
-    });
+    if (!pool_) {
+#if defined(__GLIBC__)
+        // Tile buffers of a megabyte come and go on the workers. glibc's sliding mmap threshold
+        // would soon serve them from per-thread arenas that never shrink (tens of megabytes of
+        // resident memory after a zoom); a fixed threshold keeps them mapped and given back.
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+        pool_ = std::make_unique<WorkerPool>();
+        pool_->SetActive(kBackgroundWorkers);
+    }
+    pool_->Submit(
+        [this, job] {
+            if (job->cancelled) {
+                job->skipped = true;
+            } else {
+                job->ok = job->svg->Rasterise(job->levelW, job->levelH, job->x, job->y, job->w, job->h,
+                                              job->pixels, job->error);
+            }
+            {
+                std::lock_guard lock(doneMutex_);
+                done_.push_back(job);
+            }
+            doneCv_.notify_all();
+        },
+        urgent);
 }
 
 RasterCache::Entry* RasterCache::EntryOf(const Job& job) {
@@ -103,6 +128,7 @@ RasterCache::Entry* RasterCache::EntryOf(const Job& job) {
 
 // The entry's job is over, one way or another.
 void RasterCache::Settle(Entry& e) {
+    if (e.job) --inFlight_;
     e.job = nullptr;
     if (e.urgent) --urgentPending_;
     e.urgent = false;
@@ -122,14 +148,7 @@ void RasterCache::Finish(const std::shared_ptr<Job>& job) {
     if (!e) return;  // cleared meanwhile
     if (job->skipped) {
         if (e->lastWanted + 1 >= frame_) {  // asked for again after it was abandoned
-            auto [col, row] = std::pair{std::get<2>(job->key), std::get<3>(job->key)};
-            RasterLevel level;
-            level.size = std::get<1>(job->key);
-            level.width = job->levelW;
-            level.height = job->levelH;
-            bool urgent = e->urgent;
-            Submit(*e, job->key, level, col, row);
-            e->urgent = urgent;
+            Submit(*e, *job, e->urgent);
         } else {
             Settle(*e);
             entries_.erase(job->key);
@@ -186,7 +205,7 @@ void RasterCache::Pump() {
         size_t size = job->pixels.size();
         if (e->urgent) {
             Upload(job);
-        } else if (e->lastWanted + 2 < frame_) {  // nobody draws it any more
+        } else if (e->lastWanted + 1 < frame_) {  // nobody drew it last frame
             Settle(*e);
             entries_.erase(job->key);
         } else if (budget > 0) {
@@ -204,6 +223,13 @@ void RasterCache::Pump() {
 }
 
 void RasterCache::FinishUrgent() {
+    if (urgentPending_ <= 0 || !pool_) return;
+    pool_->SetActive(pool_->threadCount());
+    WaitUrgent();
+    pool_->SetActive(kBackgroundWorkers);
+}
+
+void RasterCache::WaitUrgent() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (urgentPending_ > 0) {
         for (const auto& job : finished_) {
@@ -212,6 +238,10 @@ void RasterCache::FinishUrgent() {
         }
         std::erase_if(finished_, [this](const std::shared_ptr<Job>& j) { return !EntryOf(*j); });
         if (urgentPending_ <= 0) break;
+        if (pool_->RunOne()) {  // help rather than wait
+            Collect();
+            continue;
+        }
         {
             std::unique_lock lock(doneMutex_);
             if (!doneCv_.wait_until(lock, deadline, [this] { return !done_.empty(); })) {
@@ -259,6 +289,7 @@ void RasterCache::Clear() {
     entries_.clear();
     finished_.clear();
     urgentPending_ = 0;
+    inFlight_ = 0;
     bytes_ = 0;
 }
 

@@ -37,8 +37,9 @@ public:
     RasterCache(const RasterCache&) = delete;
     RasterCache& operator=(const RasterCache&) = delete;
 
-    // The tile when it is ready; otherwise null, and it is being rasterised. A tile not asked for
-    // again by the next frame is abandoned. path names the picture in the log.
+    // The tile when it is ready; otherwise null, and it is being rasterised (or, when many tiles
+    // are already on their way, it is left to be asked for again). A tile not asked for again by
+    // the next frame is abandoned. path names the picture in the log.
     RasterTilePtr Request(const std::shared_ptr<const SvgRaster>& svg, const std::string& path,
                           const RasterLevel& level, int col, int row, bool urgent);
     // Once a frame, before drawing: makes textures of finished tiles within the upload budget,
@@ -59,22 +60,29 @@ public:
 private:
     struct Job;
     struct Entry;
-    using Key = std::tuple<const SvgRaster*, int, int, int>;  // picture, level size, column, row
+    using Key = std::tuple<const SvgRaster*, int, int, int, int>;  // picture, level size, tile, column, row
 
-    void Submit(Entry& e, const Key& key, const RasterLevel& level, int col, int row);
+    void Submit(Entry& e, const Job& geometry, bool urgent);
     void Collect();
     void Finish(const std::shared_ptr<Job>& job);
     bool Upload(const std::shared_ptr<Job>& job);
     void Evict();
+    void WaitUrgent();
     Entry* EntryOf(const Job& job);
     void Settle(Entry& e);
 
     std::map<Key, Entry> entries_;
     std::vector<std::shared_ptr<Job>> finished_;  // rasterised, waiting for the upload budget
+    // Jobs on their way at most, urgent ones aside: bounds the finished pixels waiting for upload
+    // and keeps the queue to what is on screen now during a fast pan.
+    static constexpr int kMaxInFlight = 48;
+    // Workers rasterising while frames are drawn; all of them work while FinishUrgent waits.
+    static constexpr int kBackgroundWorkers = 2;
     uint64_t frame_ = 1;
     int urgentPending_ = 0;
+    int inFlight_ = 0;  // entries with a job
     size_t bytes_ = 0;
-    size_t idleBudget_ = 48u << 20;
+    size_t idleBudget_ = 8u << 20;
     size_t uploadBudget_ = 4u << 20;
 
     std::mutex doneMutex_;

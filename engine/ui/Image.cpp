@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -50,7 +51,9 @@ void ViewOf(const Sprite* sprite, const std::vector<SpriteTile>* tiles, SpriteVi
 
 Vec2 UvAt(const TileView& t, Vec2 spritePx) {
     float fx = (spritePx.x - t.dest.x) / t.dest.width, fy = (spritePx.y - t.dest.y) / t.dest.height;
-    return {(t.source.x + fx * t.source.width) / t.texW, (t.source.y + (1 - fy) * t.source.height) / t.texH};
+    // Clamped: rounding at a tile's edge must not step outside [0, 1], which SDL refuses outright.
+    return {std::clamp((t.source.x + fx * t.source.width) / t.texW, 0.f, 1.f),
+            std::clamp((t.source.y + (1 - fy) * t.source.height) / t.texH, 0.f, 1.f)};
 }
 
 VertexHelper& PartFor(std::vector<MeshPart>& parts, const TexturePtr& texture) {

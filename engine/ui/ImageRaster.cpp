@@ -5,12 +5,6 @@
 
 namespace eng {
 
-namespace {
-
-constexpr int kTile = RasterLevel::kTile;
-
-}  // namespace
-
 void ImageRaster::Reset() {
     svg_ = nullptr;
     base_ = {};
@@ -51,19 +45,25 @@ bool ImageRaster::Update(const Sprite& sprite, float pxPerUnit, const Rect& visi
         if (!svg_) return had;
     }
     const Vec2 picture = sprite.size;
-    auto make = [&](int size) {
+    auto make = [&](int size, int tile) {
         Level l;
-        l.grid = RasterLevel::Of(picture, size);
+        l.grid = RasterLevel::Of(picture, size, tile);
         l.cells.resize(static_cast<size_t>(l.grid.cellCount()));
         return l;
     };
-    wanted_ = RasterLevel::Bucket(pxPerUnit * std::max(picture.x, picture.y));
+    const float px = pxPerUnit * std::max(picture.x, picture.y);  // screen pixels on the longer side
+    wanted_ = RasterLevel::Bucket(px);
     bool changed = false;
-    if (base_.grid.size == 0) base_ = make(std::min(wanted_, kBaseMax));
+    if (base_.grid.size == 0) {
+        // A large picture's first raster is as large as it is drawn, not a step up: it is drawn
+        // once per picture and all of it is needed before the first frame.
+        int size = wanted_ > 512 ? (static_cast<int>(std::ceil(px)) + 15) / 16 * 16 : wanted_;
+        base_ = make(std::min(size, kBaseMax), RasterLevel::kWholeTile);
+    }
     if (base_.ready < base_.grid.cellCount())
         changed |= Fill(base_, sprite, 0, base_.grid.cols - 1, 0, base_.grid.rows - 1, true);
 
-    if (!(visible.width > 0 && visible.height > 0) || wanted_ <= base_.grid.size) {
+    if (!(visible.width > 0 && visible.height > 0) || px <= base_.grid.size * 1.01f) {
         changed |= sharp_.ready > 0;
         sharp_ = {};
         next_ = {};
@@ -73,7 +73,7 @@ bool ImageRaster::Update(const Sprite& sprite, float pxPerUnit, const Rect& visi
         if (current) {
             next_ = {};
         } else if (next_.grid.size != wanted_) {
-            next_ = make(wanted_);
+            next_ = make(wanted_, RasterLevel::kZoomTile);
         }
         Level& target = current ? sharp_ : next_;
         const RasterLevel& g = target.grid;
@@ -82,8 +82,9 @@ bool ImageRaster::Update(const Sprite& sprite, float pxPerUnit, const Rect& visi
         int x1 = static_cast<int>(std::ceil((visible.x + visible.width) * sx));
         int y0 = static_cast<int>(std::floor((picture.y - visible.y - visible.height) * sy));
         int y1 = static_cast<int>(std::ceil((picture.y - visible.y) * sy));
-        int c0 = std::clamp(x0 / kTile, 0, g.cols - 1), c1 = std::clamp((x1 - 1) / kTile, c0, g.cols - 1);
-        int r0 = std::clamp(y0 / kTile, 0, g.rows - 1), r1 = std::clamp((y1 - 1) / kTile, r0, g.rows - 1);
+        const int tile = g.tile;
+        int c0 = std::clamp(x0 / tile, 0, g.cols - 1), c1 = std::clamp((x1 - 1) / tile, c0, g.cols - 1);
+        int r0 = std::clamp(y0 / tile, 0, g.rows - 1), r1 = std::clamp((y1 - 1) / tile, r0, g.rows - 1);
         bool filled = Fill(target, sprite, c0, c1, r0, r1, false);
         if (current) {
             changed |= filled;
@@ -125,6 +126,7 @@ void ImageRaster::Rebuild(Vec2 picture) {
     }
     // Sharp tiles where there are some; the rest from the base raster, in as few pieces as rows allow.
     const RasterLevel& g = sharp_.grid;
+    const int tile = g.tile;
     auto at = [&](int c, int r) -> const RasterTilePtr& {
         return sharp_.cells[static_cast<size_t>(r) * g.cols + c];
     };
@@ -134,16 +136,16 @@ void ImageRaster::Rebuild(Vec2 picture) {
         return false;
     };
     for (int r = 0; r < g.rows;) {
-        float top = static_cast<float>(r * kTile);
+        float top = static_cast<float>(r * tile);
         if (!rowHasTiles(r)) {
             int r2 = r;
             while (r2 < g.rows && !rowHasTiles(r2)) ++r2;
-            float bottom = static_cast<float>(std::min(r2 * kTile, g.height));
+            float bottom = static_cast<float>(std::min(r2 * tile, g.height));
             AddBase(picture, g.ToPicture(picture, 0, top, static_cast<float>(g.width), bottom - top));
             r = r2;
             continue;
         }
-        float h = static_cast<float>(std::min(kTile, g.height - r * kTile));
+        float h = static_cast<float>(std::min(tile, g.height - r * tile));
         for (int c = 0; c < g.cols;) {
             if (at(c, r)) {
                 whole(g, at(c, r));
@@ -152,8 +154,8 @@ void ImageRaster::Rebuild(Vec2 picture) {
             }
             int c2 = c;
             while (c2 < g.cols && !at(c2, r)) ++c2;
-            float left = static_cast<float>(c * kTile),
-                  right = static_cast<float>(std::min(c2 * kTile, g.width));
+            float left = static_cast<float>(c * tile),
+                  right = static_cast<float>(std::min(c2 * tile, g.width));
             AddBase(picture, g.ToPicture(picture, left, top, right - left, h));
             c = c2;
         }
