@@ -198,7 +198,8 @@ TEST_F(VisVector, OnlyImagesOnScreenAskForSharperArt) {
     Draw();
     Zoom(5);
     Settle();
-    EXPECT_GT(inside->raster()->sharpSize(), inside->raster()->baseSize()) << errors << RasterCache::Instance().pendingCount();
+    EXPECT_GT(inside->raster()->sharpSize(), inside->raster()->baseSize())
+        << errors << RasterCache::Instance().pendingCount();
     EXPECT_GT(outside->raster()->wantedSize(), outside->raster()->baseSize());
     EXPECT_EQ(outside->raster()->sharpSize(), 0) << "clipped away by the window";
     EXPECT_FALSE(outside->raster()->tiles().empty()) << "it keeps its first raster for when it comes back";
