@@ -50,7 +50,7 @@ protected:
     void TearDown() override {
         if (!renderer) return;
         Log::RemoveHook(hook);
-        RasterCache::Instance().SetBudget(8u << 20, 4u << 20);
+        RasterCache::Instance().SetBudget(RasterCache::kIdleBudget, RasterCache::kUploadBudget);
         scene.Clear();
         Resources::Clear();
         Resources::SetRoot(HF_SOURCE_CONTENT_DIR);
@@ -198,7 +198,8 @@ TEST_F(VisVector, OnlyImagesOnScreenAskForSharperArt) {
     Draw();
     Zoom(5);
     Settle();
-    EXPECT_GT(inside->raster()->sharpSize(), inside->raster()->baseSize()) << errors << RasterCache::Instance().pendingCount();
+    EXPECT_GT(inside->raster()->sharpSize(), inside->raster()->baseSize())
+        << errors << RasterCache::Instance().pendingCount();
     EXPECT_GT(outside->raster()->wantedSize(), outside->raster()->baseSize());
     EXPECT_EQ(outside->raster()->sharpSize(), 0) << "clipped away by the window";
     EXPECT_FALSE(outside->raster()->tiles().empty()) << "it keeps its first raster for when it comes back";
