@@ -52,7 +52,9 @@ public:
     size_t bytes() const { return bytes_; }  // every texture made
     size_t idleBytes() const;                // textures only the cache holds
     int pendingCount() const;                // tiles asked for and not yet made
-    // idle: bytes of textures kept that nothing holds; upload: bytes of texture made a frame.
+    // idle: bytes of textures kept that nothing holds; upload: bytes of texture made a frame (a
+    // software renderer spends milliseconds a megabyte on new textures, uploading and first drawing).
+    static constexpr size_t kIdleBudget = 8u << 20, kUploadBudget = 2u << 20;
     void SetBudget(size_t idle, size_t uploadPerFrame);
     // Drops every tile (images keep the ones they hold).
     void Clear();
@@ -82,8 +84,8 @@ private:
     int urgentPending_ = 0;
     int inFlight_ = 0;  // entries with a job
     size_t bytes_ = 0;
-    size_t idleBudget_ = 8u << 20;
-    size_t uploadBudget_ = 4u << 20;
+    size_t idleBudget_ = kIdleBudget;
+    size_t uploadBudget_ = kUploadBudget;
 
     std::mutex doneMutex_;
     std::condition_variable doneCv_;

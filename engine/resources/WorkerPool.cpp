@@ -22,6 +22,7 @@ WorkerPool::~WorkerPool() {
         urgent_.clear();
         jobs_.clear();
     }
+    parked_.notify_all();
     wake_.notify_all();
     for (std::thread& t : threads_) t.join();
 }
@@ -31,7 +32,7 @@ void WorkerPool::Submit(std::function<void()> job, bool urgent) {
         std::lock_guard lock(mutex_);
         (urgent ? urgent_ : jobs_).push_back(std::move(job));
     }
-    wake_.notify_all();  // one wake-up could land on a thread that is not taking jobs
+    wake_.notify_one();
 }
 
 std::function<void()> WorkerPool::Next() {
@@ -58,7 +59,8 @@ void WorkerPool::SetActive(int threads) {
         std::lock_guard lock(mutex_);
         active_ = std::clamp(threads, 1, threadCount());
     }
-    wake_.notify_all();
+    parked_.notify_all();
+    wake_.notify_all();  // threads no longer active go and park
 }
 
 void WorkerPool::Run(int index) {
@@ -70,10 +72,17 @@ void WorkerPool::Run(int index) {
         std::function<void()> job;
         {
             std::unique_lock lock(mutex_);
+            // Threads beyond the active count wait apart, so that a wake-up for a job always
+            // reaches one that takes it.
+            parked_.wait(lock, [this, index] { return stopping_ || index < active_; });
             wake_.wait(lock, [this, index] {
-                return stopping_ || (index < active_ && !(urgent_.empty() && jobs_.empty()));
+                return stopping_ || index >= active_ || !(urgent_.empty() && jobs_.empty());
             });
             if (stopping_) return;
+            if (index >= active_) {
+                if (!(urgent_.empty() && jobs_.empty())) wake_.notify_one();  // not ours: pass it on
+                continue;
+            }
             job = Next();
         }
         job();

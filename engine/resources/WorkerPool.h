@@ -34,7 +34,8 @@ private:
     std::function<void()> Next();  // with the lock held; empty when there is nothing to do
 
     std::mutex mutex_;
-    std::condition_variable wake_;
+    std::condition_variable wake_;    // active threads wait here for jobs
+    std::condition_variable parked_;  // the others wait here to become active
     std::deque<std::function<void()>> urgent_, jobs_;
     bool stopping_ = false;
     int active_ = 0;

@@ -50,7 +50,7 @@ protected:
     void TearDown() override {
         if (!renderer) return;
         Log::RemoveHook(hook);
-        RasterCache::Instance().SetBudget(8u << 20, 4u << 20);
+        RasterCache::Instance().SetBudget(RasterCache::kIdleBudget, RasterCache::kUploadBudget);
         scene.Clear();
         Resources::Clear();
         Resources::SetRoot(HF_SOURCE_CONTENT_DIR);
