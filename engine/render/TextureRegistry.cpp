@@ -1,6 +1,8 @@
 #include "engine/render/TextureRegistry.h"
 
 #include <mutex>
+
+#include "engine/render/Texture.h"
 #include <unordered_set>
 
 namespace eng::TextureRegistry {
@@ -32,6 +34,13 @@ bool Remove(const Texture* texture) {
 bool IsLive(const Texture* texture) {
     std::lock_guard lock(Mutex());
     return Live().count(texture) > 0;
+}
+
+size_t LiveBytes() {
+    std::lock_guard lock(Mutex());
+    size_t bytes = 0;
+    for (const Texture* t : Live()) bytes += static_cast<size_t>(t->width()) * t->height() * 4;
+    return bytes;
 }
 
 void Clear() {
