@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "engine/render/Texture.h"
 #include <unordered_set>
+#include "engine/render/Texture.h"
 
 namespace eng::TextureRegistry {
 namespace {
