@@ -24,7 +24,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UISystem.h"
 #include "game/GameApp.h"
-#include "game/GameReset.h"
 #include "game/shell/UIManager.h"
 #include "game/state/DataManager.h"
 
@@ -42,7 +41,6 @@ struct Game {
 
     Game() {
         Log::SetConsoleEnabled(false);
-        game::ResetGame();
         TestHost::Setup s;
         s.config = game::MakeAppConfig();
         host = std::make_unique<TestHost>(s);

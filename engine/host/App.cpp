@@ -96,6 +96,7 @@ bool App::Init() {
             Log::Error("App: the data folder is not locked (" + lockError + "); the run goes on");
             break;
     }
+    started_ = true;
     if (!options_.contentDir.empty()) Resources::SetRoot(options_.contentDir);
     Screen::Set(options_.width, options_.height, options_.dpi);
     Time::Reset();
@@ -310,20 +311,33 @@ int App::Run() {
     return exitCode_;
 }
 
+// The program's one teardown, in order: what a step ends, only the steps before it could reach.
+// Also after a failed Init.
 void App::Shutdown() {
-    if (!initialised_) return;
-    EndRun();  // torn down mid-run (the test host)
+    if (!started_) return;
+    started_ = false;
+    // The run's end, however it came (the test host tears down mid-run): the quit handlers save
+    // while the scene is whole.
+    if (initialised_) EndRun();
     initialised_ = false;
+    // No more input: the device's and the script's.
     if (scene_) scene_->RemovePhaseHook(inputHook_);
     script_.reset();
+    // The scene's objects, the systems that walk them, then the scene with its services (the
+    // tweens) and its being current.
     if (scene_) scene_->Clear();
     ui_.reset();
     events_.reset();
     scene_.reset();
+    Input::Reset();
+    // The game's per-run state; the objects it pointed into are gone, nothing calls it any more.
+    if (config_.teardown) config_.teardown();
+    // Caches, audio and the window.
     Resources::Clear();
     AudioClip::ClearCache();
     AudioSystem::Shutdown();
     renderer_.reset();
+    Application::ResetRun();
     dataLock_.Release();
 }
 

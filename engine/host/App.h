@@ -29,6 +29,9 @@ public:
         std::function<void(App&)> boot;
         // Registers the game's component types (before any prefab loads).
         std::function<void()> registerComponents;
+        // Ends what the boot started (the game's per-run state), in Shutdown once the scene and
+        // its services are gone and before the caches and the window go.
+        std::function<void()> teardown;
     };
 
     App(Options options, Config config);
@@ -44,6 +47,8 @@ public:
     // The parts, for the test host: Init once, then Frame as often as wanted, then Shutdown.
     bool Init();
     void Frame();
+    // The one teardown, in order (see App.cpp); the destructor runs it too. Afterwards no scene is
+    // current, no event or UI system is, no input is held, no quit is asked.
     void Shutdown();
     bool running() const;
 
@@ -85,7 +90,8 @@ private:
     int frames_ = 0;
     int exitCode_ = 0;
     bool quit_ = false;
-    bool ended_ = false;  // the quit handlers ran
+    bool ended_ = false;    // the quit handlers ran
+    bool started_ = false;  // Init got past the data folder: Shutdown has something to end
     bool initialised_ = false;
     int inputHook_ = 0;
 };

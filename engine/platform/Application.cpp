@@ -237,6 +237,13 @@ bool isPaused() {
     return p.paused;
 }
 
+void ResetRun() {
+    quitFlag = false;
+    auto& p = P();
+    std::lock_guard lock(p.mutex);
+    p.paused = false;
+}
+
 std::string systemLocale() {
     {
         auto& s = S();
