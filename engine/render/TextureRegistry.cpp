@@ -7,13 +7,14 @@ namespace eng::TextureRegistry {
 namespace {
 
 // Textures may be released from any thread (the last shared_ptr holder), so the set is guarded.
+// Both outlive every static: caches and fixtures holding textures may be destroyed after them.
 std::mutex& Mutex() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 std::unordered_set<const Texture*>& Live() {
-    static std::unordered_set<const Texture*> live;
-    return live;
+    static auto* live = new std::unordered_set<const Texture*>;
+    return *live;
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "engine/resources/AnimationClipLoader.h"
 #include "engine/resources/MaterialLoader.h"
 #include "engine/resources/Prefab.h"
+#include "engine/resources/RasterCache.h"
 #include "engine/resources/SpriteLoader.h"
+#include "engine/resources/SvgRaster.h"
 
 namespace eng::Resources {
 
@@ -25,6 +27,7 @@ struct State {
     fs::path root = HF_SOURCE_CONTENT_DIR;
     std::map<std::string, PrefabPtr, std::less<>> prefabs;
     std::map<std::pair<std::string, int>, SpritePtr> sprites;  // by (path, raster size; 0 for PNG)
+    std::map<std::string, SpritePtr, std::less<>> vectors;
     std::map<std::string, AtlasPtr, std::less<>> atlases;
     std::map<std::string, MaterialPtr, std::less<>> materials;  // the parsed originals, never handed out
     std::map<std::string, AnimationClipPtr, std::less<>> clips;
@@ -182,6 +185,33 @@ SpritePtr LoadSprite(std::string_view path, int sizePx) {
     return sprite;
 }
 
+SpritePtr LoadVectorSprite(std::string_view path) {
+    if (!Valid(path, "LoadSprite")) return nullptr;
+    auto& cache = S().vectors;
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    fs::path file = Resolve(path, {".png", ".svg"});
+    if (file.extension() != ".svg") return LoadSprite(path);
+    std::string who = "LoadSprite('" + std::string(path) + "')";
+    auto text = ReadFile(file, who);
+    if (!text) return nullptr;
+    std::string error;
+    auto svg = SvgRaster::Parse(*text, error);
+    if (!svg) {
+        Log::Error(who + ": " + file.filename().string() + " is not a usable SVG: " + error);
+        return nullptr;
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = LastSegment(path);
+    sprite->path = path;
+    sprite->size = svg->size();
+    sprite->vector = std::move(svg);
+    if (fs::path side = Resolve(path, {".json"}); !side.empty())
+        if (auto sideText = ReadFile(side, who))
+            SpriteLoader::ReadBorder(*sprite, *sideText, sprite->path + ".json");
+    cache.emplace(std::string(path), sprite);
+    return sprite;
+}
+
 AtlasPtr LoadAtlas(std::string_view path) {
     if (!Valid(path, "LoadAtlas")) return nullptr;
     auto& cache = S().atlases;
@@ -269,6 +299,7 @@ void UnloadUnused() {
     auto& s = S();
     DropUnheld(s.atlases);  // first: an atlas holds its sprites
     DropUnheld(s.sprites);
+    DropUnheld(s.vectors);
     DropUnheld(s.prefabs);
     DropUnheld(s.clips);
 }
@@ -277,7 +308,9 @@ void Clear() {
     auto& s = S();
     s.prefabs.clear();
     s.sprites.clear();
+    s.vectors.clear();
     s.atlases.clear();
+    RasterCache::Instance().Clear();
     s.materials.clear();
     s.clips.clear();
 }

@@ -36,6 +36,9 @@ GameObject* Instantiate(const PrefabPtr& prefab, GameObject* parent);
 // A PNG or SVG picture; SVG is rasterised at sizePx pixels on its longer side (0: its own size).
 // Slicing borders come from a side file "<name>.json" {"border": [l, b, r, t]} when present.
 SpritePtr LoadSprite(std::string_view path, int sizePx = 0);
+// A picture to draw at any size: an SVG stays a vector (an Image rasterises it as large as it is
+// drawn, see RasterCache), a PNG is LoadSprite's. Cached by path.
+SpritePtr LoadVectorSprite(std::string_view path);
 // Every picture in a folder, by name.
 AtlasPtr LoadAtlas(std::string_view path);
 // "Materials/Spotlight" reads content/Materials/Spotlight.json {"shader": ..., "floats": {...}}.

@@ -1,6 +1,7 @@
 #pragma once
 // A picture as the UI draws it: one texture region, or several tiles when the picture is larger
-// than a texture may be (2048 x 2048 on phones). Sizes are in pixels of the source picture.
+// than a texture may be (2048 x 2048 on phones). Sizes are in pixels of the source picture. A
+// vector sprite has no tiles of its own: an Image rasterises it at the size it is drawn.
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "engine/render/Texture.h"
 
 namespace eng {
+
+class SvgRaster;
 
 struct SpriteTile {
     TexturePtr texture;
@@ -22,7 +25,8 @@ struct Sprite {
     Vec2 size;         // pixels
     // Slicing borders in pixels, in the order left, bottom, right, top.
     float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
-    std::vector<SpriteTile> tiles;  // one tile for ordinary sprites
+    std::vector<SpriteTile> tiles;            // one tile for ordinary sprites
+    std::shared_ptr<const SvgRaster> vector;  // the SVG of a vector sprite
     bool hasBorder() const { return borderLeft > 0 || borderBottom > 0 || borderRight > 0 || borderTop > 0; }
 };
 

@@ -42,6 +42,13 @@ public:
     // True when the ICanvasRaycastFilter components on this object accept the point.
     bool PassesRaycastFilters(Vec2 screenPoint) const;
 
+    // Called by the UI system each frame before the mesh, with what MeshFor gets and the clip
+    // rectangle of the masks above (screen pixels, y up; null when none): vector art picks its
+    // raster size here.
+    virtual void WillDraw(const Affine& world, Vec2 size, const Rect* clip) {
+        (void)world, (void)size, (void)clip;
+    }
+
     // Forces a mesh rebuild next frame (custom meshes whose inputs the stamp cannot see).
     void SetVerticesDirty() { ++dirtyCount_; }
     bool isSpotlight() const;

@@ -1,12 +1,16 @@
 #include "engine/ui/Image.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/ImageRaster.h"
 #include "engine/ui/MeshClip.h"
 
 namespace eng {
@@ -27,11 +31,12 @@ struct SpriteView {
 
 const TexturePtr kNoTexture;
 
-void ViewOf(const Sprite* sprite, SpriteView& v) {
+// tiles: the sprite's own, or for a vector sprite the rasters its image chose.
+void ViewOf(const Sprite* sprite, const std::vector<SpriteTile>* tiles, SpriteView& v) {
     v.tiles.clear();
-    if (sprite && sprite->size.x > 0 && sprite->size.y > 0 && !sprite->tiles.empty()) {
+    if (sprite && sprite->size.x > 0 && sprite->size.y > 0 && tiles && !tiles->empty()) {
         v.size = sprite->size;
-        for (const SpriteTile& t : sprite->tiles) {
+        for (const SpriteTile& t : *tiles) {
             float tw = t.texture ? static_cast<float>(t.texture->width()) : t.source.x + t.source.width;
             float th = t.texture ? static_cast<float>(t.texture->height()) : t.source.y + t.source.height;
             if (tw <= 0 || th <= 0 || t.dest.width <= 0 || t.dest.height <= 0) continue;
@@ -46,7 +51,9 @@ void ViewOf(const Sprite* sprite, SpriteView& v) {
 
 Vec2 UvAt(const TileView& t, Vec2 spritePx) {
     float fx = (spritePx.x - t.dest.x) / t.dest.width, fy = (spritePx.y - t.dest.y) / t.dest.height;
-    return {(t.source.x + fx * t.source.width) / t.texW, (t.source.y + (1 - fy) * t.source.height) / t.texH};
+    // Clamped: rounding at a tile's edge must not step outside [0, 1], which SDL refuses outright.
+    return {std::clamp((t.source.x + fx * t.source.width) / t.texW, 0.f, 1.f),
+            std::clamp((t.source.y + (1 - fy) * t.source.height) / t.texH, 0.f, 1.f)};
 }
 
 VertexHelper& PartFor(std::vector<MeshPart>& parts, const TexturePtr& texture) {
@@ -124,14 +131,53 @@ void EmitRadial(std::vector<MeshPart>& parts, const SpriteView& v, const Rect& l
 
 }  // namespace
 
+void Image::WillDraw(const Affine& world, Vec2 size, const Rect* clip) {
+    if (!sprite || !sprite->vector || !Renderer::Current()) {
+        if (raster_.p) {
+            raster_.p.reset();
+            SetVerticesDirty();
+        }
+        return;
+    }
+    const Vec2 picture = sprite->size;
+    const Vec2& pivot = transform().pivot;
+    Rect r{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    if (!(picture.x > 0 && picture.y > 0) || r.width <= 0 || r.height <= 0) return;
+    bool sliced = type == Type::Sliced && sprite->hasBorder();
+    Rect dr = preserveAspect && !sliced ? AspectFit(r, picture) : r;
+    // Screen pixels per sprite pixel: the rect's stretch times the world scale on each axis.
+    float wx = std::hypot(world.a, world.b), wy = std::hypot(world.c, world.d);
+    float k = std::max(wx * dr.width / picture.x, wy * dr.height / picture.y);
+    if (sliced) k = std::max({k, wx, wy});  // borders keep one unit a sprite pixel
+    // What of the picture is on screen: its bounds within the masks and the screen.
+    Rect onScreen = world.Bounds(dr);
+    if (clip) onScreen = Rect::Intersect(onScreen, *clip);
+    onScreen = Rect::Intersect(
+        onScreen, {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+    Rect visible;
+    if (onScreen.width > 0 && onScreen.height > 0) {
+        if (sliced) {
+            visible = {0, 0, picture.x, picture.y};
+        } else {
+            Rect local = Rect::Intersect(world.Inverse().Bounds(onScreen), dr);
+            visible = {(local.x - dr.x) / dr.width * picture.x, (local.y - dr.y) / dr.height * picture.y,
+                       local.width / dr.width * picture.x, local.height / dr.height * picture.y};
+        }
+    }
+    if (!raster_.p) raster_.p = std::make_shared<ImageRaster>();
+    if (raster_.p->Update(*sprite, k, visible)) SetVerticesDirty();
+}
+
 void Image::PopulateMesh(std::vector<MeshPart>& parts) {
     parts.clear();
     SpriteView v;
-    ViewOf(sprite.get(), v);
+    const std::vector<SpriteTile>* tiles = nullptr;
+    if (sprite) tiles = sprite->vector ? (raster_.p ? &raster_.p->tiles() : nullptr) : &sprite->tiles;
+    ViewOf(sprite.get(), tiles, v);
     Rect r = transform().rect();
     if (r.width <= 0 || r.height <= 0) return;
     Rect full{0, 0, v.size.x, v.size.y};
-    bool hasPicture = sprite && !sprite->tiles.empty();
+    bool hasPicture = tiles && !tiles->empty();
 
     if (type == Type::Sliced && hasPicture && sprite->hasBorder()) {
         float l = sprite->borderLeft, rt = sprite->borderRight, b = sprite->borderBottom,
@@ -198,7 +244,7 @@ void Image::Load(const Fields& f) {
     std::string path = f.String("sprite");
     if (!path.empty()) {
         if (!Resources::Resolve(path, {".png", ".svg"}).empty()) {
-            sprite = Resources::LoadSprite(path);
+            sprite = Resources::LoadVectorSprite(path);
         } else if (size_t slash = path.rfind('/'); slash != std::string::npos && slash + 1 < path.size()) {
             // "Atlas/Name/spriteName": a sprite of the atlas folder.
             if (AtlasPtr atlas = Resources::LoadAtlas(path.substr(0, slash)))

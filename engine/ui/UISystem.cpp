@@ -9,6 +9,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/RasterCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -183,6 +184,19 @@ void UISystem::Layout() {
 }
 
 const DrawList& UISystem::BuildDrawList() {
+    // Vector art picks its raster sizes while the list is built. Art drawn for the first time is
+    // waited for (rasterised in parallel) and the list built again, so no frame lacks it.
+    RasterCache& rasters = RasterCache::Instance();
+    rasters.Pump();
+    BuildList();
+    if (rasters.hasUrgent()) {
+        rasters.FinishUrgent();
+        BuildList();
+    }
+    return list_;
+}
+
+void UISystem::BuildList() {
     Impl& m = *impl_;
     list_.Clear();
     m.CollectCanvases(scene_);
@@ -192,6 +206,7 @@ const DrawList& UISystem::BuildDrawList() {
     float scale = 1;
     auto draw = [&](Graphic& g, const Node& n) {
         if (!(n.alpha > 0)) return;
+        g.WillDraw(n.world, n.size, n.clipped ? &n.clip : nullptr);
         const std::vector<MeshPart>& parts = g.MeshFor(n.world, n.size, scale);
         ClipRect clip = m.ToScreenClip(n);
         const Affine& w = n.world;
@@ -224,7 +239,6 @@ const DrawList& UISystem::BuildDrawList() {
         scale = c->scaleFactor();
         m.Walk(*c->gameObject(), Impl::RootNode(*c), draw);
     }
-    return list_;
 }
 
 void UISystem::Raycast(Vec2 screenPoint, std::vector<RaycastResult>& out) {

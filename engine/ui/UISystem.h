@@ -42,6 +42,7 @@ public:
 
 private:
     struct Impl;
+    void BuildList();
     Scene& scene_;
     EventSystem* events_;
     Renderer* renderer_;

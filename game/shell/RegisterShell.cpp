@@ -6,6 +6,7 @@
 #include "game/shell/UICallBack.h"
 #include "game/shell/UIManager.h"
 #include "game/shell/UITips.h"
+#include "game/shell/UniversalButton.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ void RegisterShellComponents() {
     ComponentRegistry::Register<UICallBack>("UICallBack");
     ComponentRegistry::Register<SetCameraAndCanvas>("SetCameraAndCanvas");
     ComponentRegistry::Register<UITips>("UITips");
+    ComponentRegistry::Register<UniversalButton>("UniversalButton");
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 // Errors the game logs today only because content of later work is not in content/ yet: the HUD,
-// result, home, tutorial and hint screens, the level boards and their folder. Scenario fixtures that boot the
+// result, home, tutorial and hint screens. Scenario fixtures that boot the
 // game expect them (any number of times); delete a line when its content lands, and keep every other error
 // failing.
 #include <vector>
@@ -12,12 +12,8 @@ namespace test_support {
 inline std::vector<eng::TestHost::ExpectedError> GameContentGaps() {
     using T = eng::TestHost::Times;
     return {
-        {"Resources::List: cannot read folder 'Prefabs/FindItems'", T::AnyNumber},
         {"no prefab 'Prefabs/UI/UIMain'", T::AnyNumber},
         {"the screen 'UIMain' could not be created", T::AnyNumber},
-        {"no prefab 'Prefabs/FindItems/UIFindItemsLevel", T::AnyNumber},
-        {"UIManager::OpenLevel: the level 'UIFindItemsLevel", T::AnyNumber},
-        {"has no board resource 'Prefabs/FindItems/UIFindItemsLevel", T::AnyNumber},
         {"no prefab 'Prefabs/UI/UIGuide'", T::AnyNumber},
         {"the screen 'UIGuide' could not be created", T::AnyNumber},
         {"no prefab 'Prefabs/UI/UILevelPass'", T::AnyNumber},

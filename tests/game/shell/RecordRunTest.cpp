@@ -103,7 +103,7 @@ TEST_F(RecordRun, FirstRunEndedByTwoBackPressesLeavesRecordAndLevelOrder) {
 
     auto order = Tool::UniversalLoadDataByBF<LevelConfigMap>(File("LevelConfig.txt"));
     ASSERT_TRUE(order);
-    EXPECT_EQ(order->Count(), 52);
+    EXPECT_EQ(order->Count(), 54);  // the table's 52 boards, then boards 22 and 68 of the resources
     double board = 0;
     ASSERT_TRUE(order->TryGetValue(1, board));
     EXPECT_EQ(board, 56);

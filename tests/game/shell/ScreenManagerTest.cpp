@@ -51,8 +51,9 @@ protected:
         for (const auto& e : fs::directory_iterator(HF_SOURCE_CONTENT_DIR))
             if (e.path().filename() != "Prefabs")
                 fs::create_directory_symlink(e.path(), root_ / e.path().filename());
-        fs::create_directory_symlink(fs::path(HF_SOURCE_CONTENT_DIR) / "Prefabs" / "Scene",
-                                     root_ / "Prefabs" / "Scene");
+        for (const char* folder : {"Scene", "FindItems", "Prop"})
+            fs::create_directory_symlink(fs::path(HF_SOURCE_CONTENT_DIR) / "Prefabs" / folder,
+                                         root_ / "Prefabs" / folder);
         Screen("UIMain", "");
         Screen("UIShop", R"(, "uiCloseUIAniType": "PopOut")");
         Screen("UISetting",
@@ -146,7 +147,7 @@ TEST_F(ScreenManagerTest, CloseAllAndCloseAllWithOut) {
     EXPECT_FALSE(ui_->GetUIActive(UIName::UIMain));
     ui_->CloseAllUI();
     EXPECT_FALSE(ui_->GetUIActive(UIName::UIShop));
-    EXPECT_EQ(ui_->uis.size(), 3u);
+    EXPECT_EQ(ui_->uis.size(), 4u);  // the HUD, level 1, the shop and the rating: hidden, not destroyed
 }
 
 // Every operation of the table, on a screen (UIRate) whose OnCloseUI changes the table: it destroys

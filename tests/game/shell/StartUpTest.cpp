@@ -33,8 +33,11 @@ TEST_F(StartUpTest, FirstRunCreatesTheRecordLanguageAndLevelOrder) {
     EXPECT_EQ(dm.playerData.curLanguage, 4);  // ES
     EXPECT_FALSE(dm.playerData.isFirstLogin.Get());
     EXPECT_EQ(ui->curLevel.Get(), 1.0);
-    EXPECT_EQ(dm.levelConfigs.Count(), 52u);
+    // The table's 52 boards, then the boards the resources hold and the table lacks.
+    EXPECT_EQ(dm.levelConfigs.Count(), 54u);
     EXPECT_EQ(*dm.levelConfigs.Find(1), 56.0);
+    EXPECT_EQ(*dm.levelConfigs.Find(53), 22.0);
+    EXPECT_EQ(*dm.levelConfigs.Find(54), 68.0);
     EXPECT_TRUE(dm.useTipLevel.empty());
     EXPECT_TRUE(SentEvent("CUSTOM", "AutoLanguage", "ES"));
     EXPECT_TRUE(SentEvent("CUSTOM", "OpenGame", "1.0.0"));
@@ -105,9 +108,10 @@ TEST_F(StartUpTest, VersionChangeSavesTheRecordAndEmptyOrderIsRebuilt) {
     eng::TestHost& host = Boot();
     host.Frames(1);
     EXPECT_EQ(Saves("PlayerData.txt"), 1);
-    EXPECT_EQ(Saves("LevelConfig.txt"), 1);
+    // Rebuilt from the table, then saved again with the boards 22 and 68 that only the resources have.
+    EXPECT_EQ(Saves("LevelConfig.txt"), 2);
     EXPECT_EQ(LoadFile<PlayerData>(File("PlayerData.txt"))->version.Get(), "1.0.0");
-    EXPECT_EQ(LoadFile<LevelConfigMap>(File("LevelConfig.txt"))->Count(), 52u);
+    EXPECT_EQ(LoadFile<LevelConfigMap>(File("LevelConfig.txt"))->Count(), 54u);
     EXPECT_TRUE(SentEvent("LEVEL", "0", "ENTER"));  // EnterHightestFindItemsLevel is 0
 }
 

@@ -1,0 +1,296 @@
+#include "engine/resources/RasterCache.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/SvgRaster.h"
+#include "engine/resources/WorkerPool.h"
+
+namespace eng {
+
+struct RasterCache::Job {
+    std::shared_ptr<const SvgRaster> svg;
+    Key key;
+    int levelW = 0, levelH = 0, x = 0, y = 0, w = 0, h = 0;
+    std::atomic<bool> cancelled{false};
+    // Written by the worker before the job is handed back.
+    bool ok = false, skipped = false;
+    std::vector<uint8_t> pixels;
+    std::string error;
+};
+
+struct RasterCache::Entry {
+    std::shared_ptr<const SvgRaster> svg;  // keeps the key's pointer unique
+    std::string path;
+    RasterTilePtr tile;
+    std::shared_ptr<Job> job;  // while being rasterised or waiting for its texture
+    uint64_t lastWanted = 0, lastUsed = 0;
+    bool urgent = false, failed = false;
+};
+
+RasterCache& RasterCache::Instance() {
+    static RasterCache cache;
+    return cache;
+}
+
+RasterCache::RasterCache() = default;
+
+RasterCache::~RasterCache() {
+    pool_.reset();  // no worker may hand a job back any more
+}
+
+void RasterCache::SetBudget(size_t idle, size_t uploadPerFrame) {
+    idleBudget_ = idle;
+    uploadBudget_ = std::max<size_t>(uploadPerFrame, 1);
+}
+
+RasterTilePtr RasterCache::Request(const std::shared_ptr<const SvgRaster>& svg, const std::string& path,
+                                   const RasterLevel& level, int col, int row, bool urgent) {
+    if (!svg || col < 0 || row < 0 || col >= level.cols || row >= level.rows) return nullptr;
+    Key key{svg.get(), level.size, level.tile, col, row};
+    if (!urgent && inFlight_ >= kMaxInFlight && !entries_.count(key)) return nullptr;
+    auto [it, added] = entries_.try_emplace(key);
+    Entry& e = it->second;
+    e.lastWanted = frame_;
+    if (added) {
+        e.svg = svg;
+        e.path = path;
+        Job geometry;
+        geometry.key = key;
+        geometry.levelW = level.width;
+        geometry.levelH = level.height;
+        level.Cell(col, row, geometry.x, geometry.y, geometry.w, geometry.h);
+        Submit(e, geometry, urgent);
+    }
+    if (e.tile) {
+        e.lastUsed = frame_;
+        return e.tile;
+    }
+    if (e.failed || !e.job) return nullptr;
+    e.job->cancelled = false;
+    if (urgent && !e.urgent) {
+        e.urgent = true;
+        ++urgentPending_;
+    }
+    return nullptr;
+}
+
+void RasterCache::Submit(Entry& e, const Job& geometry, bool urgent) {
+    auto job = std::make_shared<Job>();
+    job->svg = e.svg;
+    job->key = geometry.key;
+    job->levelW = geometry.levelW;
+    job->levelH = geometry.levelH;
+    job->x = geometry.x;
+    job->y = geometry.y;
+    job->w = geometry.w;
+    job->h = geometry.h;
+    if (!e.job) ++inFlight_;
+    e.job = job;
+    if (!pool_) {
+#if defined(__GLIBC__)
+        // Tile buffers of a megabyte come and go on the workers. glibc's sliding mmap threshold
+        // would soon serve them from per-thread arenas that never shrink (tens of megabytes of
+        // resident memory after a zoom); a fixed threshold keeps them mapped and given back.
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+        pool_ = std::make_unique<WorkerPool>();
+        pool_->SetActive(kBackgroundWorkers);
+    }
+    pool_->Submit(
+        [this, job] {
+            if (job->cancelled) {
+                job->skipped = true;
+            } else {
+                job->ok = job->svg->Rasterise(job->levelW, job->levelH, job->x, job->y, job->w, job->h,
+                                              job->pixels, job->error);
+            }
+            {
+                std::lock_guard lock(doneMutex_);
+                done_.push_back(job);
+            }
+            doneCv_.notify_all();
+        },
+        urgent);
+}
+
+RasterCache::Entry* RasterCache::EntryOf(const Job& job) {
+    auto it = entries_.find(job.key);
+    return it != entries_.end() && it->second.job.get() == &job ? &it->second : nullptr;
+}
+
+// The entry's job is over, one way or another.
+void RasterCache::Settle(Entry& e) {
+    if (e.job) --inFlight_;
+    e.job = nullptr;
+    if (e.urgent) --urgentPending_;
+    e.urgent = false;
+}
+
+void RasterCache::Collect() {
+    std::vector<std::shared_ptr<Job>> done;
+    {
+        std::lock_guard lock(doneMutex_);
+        done.swap(done_);
+    }
+    for (const auto& job : done) Finish(job);
+}
+
+void RasterCache::Finish(const std::shared_ptr<Job>& job) {
+    Entry* e = EntryOf(*job);
+    if (!e) return;  // cleared meanwhile
+    if (job->skipped) {
+        if (e->lastWanted + 1 >= frame_) {  // asked for again after it was abandoned
+            Submit(*e, *job, e->urgent);
+        } else {
+            Settle(*e);
+            entries_.erase(job->key);
+        }
+        return;
+    }
+    if (!job->ok) {
+        Log::Error("Image '" + e->path + "': the picture cannot be drawn at " + std::to_string(job->levelW) +
+                   "x" + std::to_string(job->levelH) + ": " + job->error);
+        e->failed = true;
+        Settle(*e);
+        return;
+    }
+    finished_.push_back(job);
+}
+
+bool RasterCache::Upload(const std::shared_ptr<Job>& job) {
+    Entry* e = EntryOf(*job);
+    if (!e) return false;
+    Renderer* renderer = Renderer::Current();
+    TexturePtr texture =
+        renderer ? renderer->CreateTexture(job->w, job->h, job->pixels.data(), job->w * 4) : nullptr;
+    if (!texture) {
+        if (renderer) Log::Error("Image '" + e->path + "': no texture for a raster tile");
+        e->failed = true;
+    } else {
+        auto tile = std::make_shared<RasterTile>();
+        tile->texture = std::move(texture);
+        tile->x = job->x;
+        tile->y = job->y;
+        tile->w = job->w;
+        tile->h = job->h;
+        e->tile = std::move(tile);
+        e->lastUsed = frame_;
+        bytes_ += static_cast<size_t>(job->w) * job->h * 4;
+    }
+    Settle(*e);
+    return true;
+}
+
+void RasterCache::Pump() {
+    ++frame_;
+    Collect();
+    // Urgent tiles first and whole; the rest within the frame's budget, nearest the queue's front.
+    size_t budget = uploadBudget_;
+    std::vector<std::shared_ptr<Job>> keep;
+    std::stable_partition(finished_.begin(), finished_.end(), [this](const std::shared_ptr<Job>& j) {
+        Entry* e = EntryOf(*j);
+        return e && e->urgent;
+    });
+    for (const auto& job : finished_) {
+        Entry* e = EntryOf(*job);
+        if (!e) continue;
+        size_t size = job->pixels.size();
+        if (e->urgent) {
+            Upload(job);
+        } else if (e->lastWanted + 1 < frame_) {  // nobody drew it last frame
+            Settle(*e);
+            entries_.erase(job->key);
+        } else if (budget > 0) {
+            Upload(job);
+            budget -= std::min(budget, size);
+        } else {
+            keep.push_back(job);
+        }
+    }
+    finished_.swap(keep);
+    // Not asked for last frame: let the workers skip it.
+    for (auto& [key, e] : entries_)
+        if (e.job && !e.urgent && e.lastWanted + 1 < frame_) e.job->cancelled = true;
+    Evict();
+}
+
+void RasterCache::FinishUrgent() {
+    if (urgentPending_ <= 0 || !pool_) return;
+    pool_->SetActive(pool_->threadCount());
+    WaitUrgent();
+    pool_->SetActive(kBackgroundWorkers);
+}
+
+void RasterCache::WaitUrgent() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (urgentPending_ > 0) {
+        for (const auto& job : finished_) {
+            Entry* e = EntryOf(*job);
+            if (e && e->urgent) Upload(job);
+        }
+        std::erase_if(finished_, [this](const std::shared_ptr<Job>& j) { return !EntryOf(*j); });
+        if (urgentPending_ <= 0) break;
+        if (pool_->RunOne()) {  // help rather than wait
+            Collect();
+            continue;
+        }
+        {
+            std::unique_lock lock(doneMutex_);
+            if (!doneCv_.wait_until(lock, deadline, [this] { return !done_.empty(); })) {
+                Log::Error("RasterCache: art still not rasterised after 10 s; drawing without it");
+                return;
+            }
+        }
+        Collect();
+    }
+}
+
+size_t RasterCache::idleBytes() const {
+    size_t idle = 0;
+    for (const auto& [key, e] : entries_)
+        if (e.tile && e.tile.use_count() == 1) idle += static_cast<size_t>(e.tile->w) * e.tile->h * 4;
+    return idle;
+}
+
+int RasterCache::pendingCount() const {
+    int n = 0;
+    for (const auto& [key, e] : entries_) n += e.job != nullptr;
+    return n;
+}
+
+void RasterCache::Evict() {
+    size_t idle = idleBytes();
+    if (idle <= idleBudget_) return;
+    std::vector<std::pair<uint64_t, Key>> order;
+    for (const auto& [key, e] : entries_)
+        if (e.tile && e.tile.use_count() == 1) order.emplace_back(e.lastUsed, key);
+    std::sort(order.begin(), order.end());
+    for (const auto& [used, key] : order) {
+        if (idle <= idleBudget_) break;
+        auto it = entries_.find(key);
+        size_t size = static_cast<size_t>(it->second.tile->w) * it->second.tile->h * 4;
+        idle -= size;
+        bytes_ -= size;
+        entries_.erase(it);
+    }
+}
+
+void RasterCache::Clear() {
+    for (auto& [key, e] : entries_)
+        if (e.job) e.job->cancelled = true;
+    entries_.clear();
+    finished_.clear();
+    urgentPending_ = 0;
+    inFlight_ = 0;
+    bytes_ = 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,282 @@
+"""The board themes: which pictures a scene of each theme draws from, and how its backdrop looks.
+
+Each theme's pool is the set of pictures its boards use for both the hidden items and the clutter;
+a board splits the pool so that no clutter ever shows an item's picture. `scene` picks the backdrop
+painter in make-boards; `palette` are its colours (top to bottom, roughly: sky or wall, horizon,
+ground or floor, furniture or landforms, accent).
+"""
+
+THEMES = {
+    "kitchen": {
+        "scene": "room", "furniture": "kitchen",
+        "palette": ["#c9966a", "#b58259", "#9a6a48", "#7a4e34", "#4f8f88"],
+        "pool": ["teapot", "cooking", "hot-beverage", "fork-and-knife", "spoon", "kitchen-knife",
+                 "chopsticks", "bowl-with-spoon", "shallow-pan-of-food", "salt", "jar", "honey-pot",
+                 "bread", "croissant", "baguette-bread", "cheese-wedge", "egg", "red-apple",
+                 "green-apple", "lemon", "tomato", "carrot", "garlic", "onion", "potato", "broccoli",
+                 "cucumber", "bell-pepper", "pie", "glass-of-milk", "canned-food", "cut-of-meat",
+                 "bacon", "pot-of-food", "steaming-bowl"],
+    },
+    "beach": {
+        "scene": "beach",
+        "palette": ["#5cb0e0", "#a8dcf2", "#c89e62", "#2a7fb0", "#e9c27a"],
+        "pool": ["umbrella-on-ground", "spiral-shell", "crab", "tropical-fish", "sunglasses", "bikini",
+                 "one-piece-swimsuit", "thong-sandal", "coconut", "tropical-drink", "shaved-ice",
+                 "ice-cream", "soft-ice-cream", "volleyball", "ring-buoy", "sailboat", "shrimp",
+                 "lobster", "water-pistol", "bucket", "flying-disc", "kite", "shorts",
+                 "lotion-bottle", "watermelon", "pineapple", "palm-tree", "coral", "cup-with-straw",
+                 "camera", "goggles", "octopus"],
+    },
+    "workshop": {
+        "scene": "room", "furniture": "workshop",
+        "palette": ["#c9b79a", "#b39c7c", "#7a5a3f", "#5d4330", "#c05a3a"],
+        "pool": ["hammer", "wrench", "screwdriver", "carpentry-saw", "axe", "nut-and-bolt", "gear",
+                 "toolbox", "clamp", "magnet", "ladder", "straight-ruler", "triangular-ruler", "pencil",
+                 "pick", "electric-plug", "light-bulb", "battery", "link", "chains", "hook", "brick",
+                 "wood", "bucket", "oil-drum", "safety-vest", "rescue-workers-helmet", "paintbrush",
+                 "fire-extinguisher", "gloves", "hammer-and-wrench", "safety-pin", "scissors"],
+    },
+    "garden": {
+        "scene": "garden",
+        "palette": ["#8cc8ec", "#d8eef9", "#5a9a38", "#3f7a2a", "#c98b5a"],
+        "pool": ["sunflower", "tulip", "rose", "hibiscus", "blossom", "cherry-blossom", "seedling",
+                 "potted-plant", "herb", "four-leaf-clover", "butterfly", "honeybee", "lady-beetle",
+                 "snail", "bug", "ant", "worm", "bucket", "basket", "carrot", "strawberry", "tomato",
+                 "mushroom", "bird", "hedgehog", "frog", "bouquet", "hyacinth",
+                 "leafy-green", "wilted-flower", "watermelon", "eggplant"],
+    },
+    "night-sky": {
+        "scene": "night",
+        "palette": ["#0d1640", "#2a2f7a", "#1b2a3a", "#101c28", "#ffe08a"],
+        "pool": ["crescent-moon", "full-moon", "first-quarter-moon", "last-quarter-moon", "star",
+                 "glowing-star", "comet", "ringed-planet", "rocket", "flying-saucer",
+                 "satellite", "telescope", "owl", "bat", "sparkles", "dizzy", "alien",
+                 "globe-showing-americas", "satellite-antenna", "cloud", "red-paper-lantern",
+                 "candle", "crystal-ball", "magic-wand", "alien-monster", "waxing-crescent-moon",
+                 "waning-gibbous-moon", "new-moon", "snowflake"],
+    },
+    "library": {
+        "scene": "room", "furniture": "library",
+        "palette": ["#6b4a3a", "#5a3d30", "#8d6444", "#4a2f22", "#d9a441"],
+        "pool": ["books", "open-book", "closed-book", "blue-book", "green-book", "orange-book",
+                 "notebook", "ledger", "scroll", "bookmark", "memo", "pencil", "pen", "fountain-pen",
+                 "black-nib", "glasses", "magnifying-glass-tilted-left", "candle",
+                 "globe-showing-europe-africa", "hourglass-done", "envelope", "newspaper",
+                 "page-with-curl", "card-index", "linked-paperclips", "pushpin", "round-pushpin",
+                 "framed-picture", "light-bulb", "owl", "world-map", "spiral-notepad",
+                 "graduation-cap", "compass", "notebook-with-decorative-cover", "bookmark-tabs"],
+    },
+    "toy-room": {
+        "scene": "room", "furniture": "toys",
+        "palette": ["#6fa3c8", "#5d92ba", "#b98a50", "#a85a40", "#d86a8a"],
+        "pool": ["teddy-bear", "kite", "yo-yo", "balloon", "puzzle-piece", "game-die", "robot",
+                 "soccer-ball", "basketball", "duck", "nesting-dolls", "carousel-horse", "joystick",
+                 "video-game", "crayon", "artist-palette", "drum", "trumpet", "guitar", "rocket",
+                 "sauropod", "t-rex", "magic-wand", "wrapped-gift", "party-popper", "piata",
+                 "racing-car", "locomotive", "bowling", "yarn", "crown", "unicorn", "skateboard",
+                 "kick-scooter", "roller-skate", "flying-disc", "teddy-bear"],
+    },
+    "market": {
+        "scene": "market",
+        "palette": ["#98cce8", "#e0f0f8", "#a07a56", "#7a5236", "#d8403a"],
+        "pool": ["shopping-cart", "shopping-bags", "basket", "coin", "money-bag", "dollar-banknote",
+                 "receipt", "label", "balance-scale", "red-apple", "banana", "grapes", "watermelon",
+                 "pineapple", "peach", "pear", "cherries", "strawberry", "lemon", "tangerine", "melon",
+                 "kiwi-fruit", "avocado", "eggplant", "ear-of-corn", "carrot", "potato", "bell-pepper",
+                 "hot-pepper", "cheese-wedge", "bread", "blueberries", "coconut", "egg", "mushroom"],
+    },
+    "forest": {
+        "scene": "forest",
+        "palette": ["#b8dcc0", "#e4f1df", "#5e8a3a", "#2f5a2a", "#8a5a32"],
+        "pool": ["mushroom", "brown-mushroom", "fallen-leaf", "maple-leaf", "leaf-fluttering-in-wind",
+                 "chestnut", "fox", "deer", "hedgehog", "owl", "chipmunk", "rabbit", "bear", "badger",
+                 "raccoon", "wolf", "boar", "snail", "beetle", "butterfly", "feather", "rock", "wood",
+                 "herb", "seedling", "nest-with-eggs", "bird", "tent", "axe", "bow-and-arrow",
+                 "boomerang", "camping", "lady-beetle", "four-leaf-clover", "evergreen-tree",
+                 "deciduous-tree"],
+    },
+    "underwater": {
+        "scene": "underwater", "floats": True,
+        "palette": ["#2fa3c8", "#0b5a85", "#d9c08a", "#0a3d5c", "#ff8a5c"],
+        "pool": ["tropical-fish", "fish", "blowfish", "octopus", "squid", "crab", "lobster", "shrimp",
+                 "jellyfish", "shark", "dolphin", "whale", "turtle", "seal", "spiral-shell", "coral",
+                 "oyster", "anchor", "diving-mask", "money-bag", "gem-stone", "bubbles", "crown",
+                 "trident-emblem", "amphora", "old-key", "skull", "ring-buoy", "spouting-whale",
+                 "water-wave", "coin", "herb"],
+    },
+    "music-room": {
+        "scene": "room", "furniture": "music",
+        "palette": ["#5a3f6e", "#46305a", "#9a6a48", "#3a2748", "#f0c05a"],
+        "pool": ["guitar", "violin", "trumpet", "saxophone", "drum", "long-drum", "banjo", "accordion",
+                 "flute", "maracas", "musical-keyboard", "musical-note", "musical-notes",
+                 "musical-score", "microphone", "studio-microphone", "headphone", "radio",
+                 "control-knobs", "level-slider", "optical-disk", "dvd", "videocassette",
+                 "speaker-high-volume", "postal-horn", "bell", "loudspeaker", "mirror-ball",
+                 "megaphone", "performing-arts", "admission-tickets", "film-frames"],
+    },
+    "picnic": {
+        "scene": "park",
+        "palette": ["#84c4ea", "#dcf0fa", "#62a040", "#4c8a30", "#d8423a"],
+        "pool": ["sandwich", "hamburger", "hot-dog", "pizza", "watermelon", "grapes", "basket",
+                 "cup-with-straw", "beverage-box", "cookie", "doughnut", "cupcake", "balloon", "kite",
+                 "flying-disc", "soccer-ball", "butterfly", "ant", "sunflower", "tulip",
+                 "lady-beetle", "dog", "bicycle", "closed-umbrella", "ice-cream", "french-fries",
+                 "cherries", "strawberry", "peach", "banana", "taco", "burrito", "pretzel"],
+    },
+    "winter": {
+        "scene": "winter",
+        "palette": ["#bcd6ea", "#eef5fb", "#f4f8fc", "#9fb8cc", "#d8423a"],
+        "pool": ["snowflake", "snowman", "gloves", "scarf", "coat", "ice-skate", "skis", "sled",
+                 "hot-beverage", "christmas-tree", "wrapped-gift", "candle", "bell", "penguin",
+                 "polar-bear", "evergreen-tree", "ice", "ice-hockey", "curling-stone",
+                 "pine-decoration", "star", "cookie", "deer", "socks", "teapot", "mrs-claus",
+                 "snowman-without-snow", "cloud-with-snow", "ribbon", "sparkles", "fox"],
+    },
+    "laboratory": {
+        "scene": "room", "furniture": "lab",
+        "palette": ["#7f98a8", "#6d8596", "#7c8a96", "#4f5f6c", "#3aa6a0"],
+        "pool": ["test-tube", "petri-dish", "microscope", "alembic", "dna", "atom-symbol", "magnet",
+                 "microbe", "pill", "syringe", "stethoscope", "thermometer", "goggles", "lab-coat",
+                 "light-bulb", "battery", "telescope", "satellite-antenna", "robot", "computer-disk",
+                 "laptop", "abacus", "clipboard", "magnifying-glass-tilted-right", "fire-extinguisher",
+                 "gear", "hourglass-not-done", "straight-ruler", "adhesive-bandage", "x-ray",
+                 "balance-scale", "rock", "crystal-ball"],
+    },
+    "office": {
+        "scene": "room", "furniture": "office",
+        "palette": ["#aaa092", "#978d7f", "#7a7f86", "#5d6670", "#3f7fbf"],
+        "pool": ["desktop-computer", "laptop", "computer-mouse", "keyboard", "printer", "fax-machine",
+                 "telephone", "mobile-phone", "clipboard", "file-folder", "open-file-folder",
+                 "card-file-box", "file-cabinet", "linked-paperclips", "pushpin", "scissors", "memo",
+                 "calendar", "spiral-calendar", "tear-off-calendar", "briefcase", "chart-increasing",
+                 "bar-chart", "pencil", "pen", "envelope", "inbox-tray", "outbox-tray", "package",
+                 "hot-beverage", "potted-plant", "wastebasket", "straight-ruler", "floppy-disk",
+                 "alarm-clock", "name-badge"],
+    },
+    "farm": {
+        "scene": "farm",
+        "palette": ["#94cbea", "#e2f2fa", "#78a444", "#a86a2a", "#a8302a"],
+        "pool": ["cow", "pig", "chicken", "rooster", "ewe", "goat", "horse", "duck", "tractor",
+                 "ear-of-corn", "sheaf-of-rice", "egg", "basket", "bucket", "carrot", "potato",
+                 "jack-o-lantern", "dog", "cat", "rabbit", "mouse", "sunflower", "glass-of-milk",
+                 "seedling", "red-apple", "honey-pot", "honeybee", "hatching-chick", "baby-chick",
+                 "turkey", "ox", "donkey", "pear", "tomato"],
+    },
+    "desert": {
+        "scene": "desert",
+        "palette": ["#f0b868", "#f6d49a", "#c88a48", "#a8642e", "#4f9a4a"],
+        "pool": ["cactus", "camel", "two-hump-camel", "scorpion", "snake", "lizard", "rock", "skull",
+                 "amphora", "oil-drum", "compass", "hourglass-done", "gem-stone", "coin", "dagger",
+                 "crystal-ball", "beetle", "palm-tree", "feather", "bone", "tent",
+                 "world-map", "scroll", "old-key", "money-bag", "crown", "magic-wand",
+                 "water-buffalo", "sunglasses", "cowboy-hat-face"],
+    },
+    "circus": {
+        "scene": "circus",
+        "palette": ["#2b1f4a", "#5a2f6e", "#c8423a", "#f2c14a", "#f6e6c0"],
+        "pool": ["circus-tent", "ferris-wheel", "roller-coaster", "carousel-horse", "balloon",
+                 "popcorn", "ticket", "admission-tickets", "performing-arts", "lion", "elephant",
+                 "monkey", "seal", "unicorn", "lollipop", "candy", "top-hat", "magic-wand", "drum",
+                 "trumpet", "party-popper", "bullseye", "crown", "star", "soft-ice-cream",
+                 "ring", "tiger", "horse", "dog", "bear"],
+    },
+    "harbour": {
+        "scene": "harbour",
+        "palette": ["#f0b27a", "#fde3c2", "#8a6a4a", "#2f6f96", "#c0392b"],
+        "pool": ["pirate-flag", "anchor", "ship", "sailboat", "compass", "world-map", "money-bag",
+                 "coin", "gem-stone", "crown", "key", "old-key", "crossed-swords", "dagger",
+                 "skull-and-crossbones", "parrot", "scroll", "telescope", "ring-buoy", "oil-drum",
+                 "hook", "knot", "candle", "chains", "crab", "fish", "locked", "fishing-pole",
+                 "bottle-with-popping-cork", "passenger-ship", "motor-boat", "canoe", "seal"],
+    },
+    "haunted": {
+        "scene": "room", "furniture": "haunted",
+        "palette": ["#2e2a3f", "#3d3654", "#4a3a34", "#231f2e", "#f28a2a"],
+        "pool": ["jack-o-lantern", "ghost", "bat", "spider", "spider-web", "skull", "candle",
+                 "crystal-ball", "magic-wand", "black-cat", "owl", "crescent-moon", "broom", "coffin",
+                 "headstone", "candy", "lollipop", "mushroom", "alembic", "key", "old-key", "chains",
+                 "wilted-flower", "blackbird", "mouse", "rat", "pot-of-food", "funeral-urn",
+                 "mirror", "hourglass-done", "scroll", "bone"],
+    },
+    "sports": {
+        "scene": "park", "variant": "field",
+        "palette": ["#93cdef", "#e6f4fb", "#5aa844", "#3d7f30", "#f2f2f2"],
+        "pool": ["soccer-ball", "basketball", "baseball", "softball", "tennis", "volleyball",
+                 "american-football", "rugby-football", "ping-pong", "badminton", "bowling",
+                 "cricket-game", "field-hockey", "ice-hockey", "boxing-glove", "goal-net", "trophy",
+                 "sports-medal", "1st-place-medal", "running-shoe", "stopwatch", "flying-disc",
+                 "skateboard", "roller-skate", "bicycle", "bullseye", "t-shirt", "shorts", "socks",
+                 "lacrosse", "curling-stone", "megaphone", "billed-cap"],
+    },
+    "bakery": {
+        "scene": "room", "furniture": "bakery",
+        "palette": ["#c98a7a", "#b8786a", "#9a6040", "#6a3e26", "#d8607a"],
+        "pool": ["croissant", "baguette-bread", "bread", "bagel", "pretzel", "pancakes", "waffle",
+                 "cookie", "doughnut", "cupcake", "birthday-cake", "shortcake", "pie", "custard",
+                 "chocolate-bar", "candy", "lollipop", "hot-beverage", "teapot", "bubble-tea",
+                 "glass-of-milk", "honey-pot", "egg", "cheese-wedge", "strawberry", "cherries",
+                 "ice-cream", "moon-cake", "fortune-cookie", "dango", "flatbread", "chestnut",
+                 "peanuts", "coconut"],
+    },
+    "wardrobe": {
+        "scene": "room", "furniture": "wardrobe",
+        "palette": ["#a8809c", "#946c88", "#9a7050", "#74503c", "#5a3a6a"],
+        "pool": ["t-shirt", "jeans", "dress", "coat", "scarf", "gloves", "socks", "necktie", "kimono",
+                 "sari", "bikini", "shorts", "briefs", "high-heeled-shoe", "flat-shoe",
+                 "running-shoe", "hiking-boot", "ballet-shoes", "top-hat", "billed-cap",
+                 "graduation-cap", "crown", "clutch-bag", "purse", "backpack", "ring", "gem-stone",
+                 "lipstick", "glasses", "sunglasses", "closed-umbrella", "watch", "handbag",
+                 "womans-hat", "lab-coat", "safety-vest", "nail-polish"],
+    },
+}
+
+# Extra pictures the game's screens use beside the boards.
+EXTRA = []
+
+# Pictures that may hang in the air (sky zones); scenes with "floats" let anything drift (water).
+FLYERS = {
+    "butterfly", "honeybee", "bird", "bat", "owl", "kite", "balloon", "cloud", "star", "glowing-star",
+    "comet", "ringed-planet", "rocket", "flying-saucer", "satellite", "sparkles",
+    "dizzy", "crescent-moon", "full-moon", "first-quarter-moon", "last-quarter-moon", "new-moon",
+    "waxing-crescent-moon", "waning-gibbous-moon", "snowflake", "alien", "alien-monster",
+    "ghost", "blackbird", "dove", "eagle", "parrot", "fly", "mosquito", "ladybug", "lady-beetle",
+    "cloud-with-snow", "sun", "flying-disc", "party-popper", "musical-note", "musical-notes",
+    "red-paper-lantern", "globe-showing-americas", "bubbles", "feather", "maple-leaf",
+    "fallen-leaf", "leaf-fluttering-in-wind", "cherry-blossom", "magic-wand", "crystal-ball",
+}
+
+# Pictures that may lie on open water (a harbour's or a beach's sea).
+FLOATERS = {"ship", "sailboat", "canoe", "motor-boat", "passenger-ship", "ring-buoy", "seal", "oil-drum",
+            "duck", "swan", "speedboat", "ferry", "bottle-with-popping-cork", "spouting-whale", "dolphin"}
+
+# Pictures a player could take for one another (same shape, or only the colour differs). A board
+# never hides one of a group while another of it lies around as clutter, nor hides two of a group.
+LOOKALIKES = [
+    {"file-folder", "open-file-folder"}, {"calendar", "spiral-calendar", "tear-off-calendar"},
+    {"books", "closed-book", "blue-book", "green-book", "orange-book", "notebook", "ledger",
+     "notebook-with-decorative-cover"},
+    {"magnifying-glass-tilted-left", "magnifying-glass-tilted-right"}, {"pushpin", "round-pushpin"},
+    {"crescent-moon", "waxing-crescent-moon", "first-quarter-moon", "last-quarter-moon",
+     "waning-gibbous-moon", "full-moon", "new-moon"},
+    {"star", "glowing-star"}, {"mushroom", "brown-mushroom"},
+    {"fallen-leaf", "maple-leaf", "leaf-fluttering-in-wind"}, {"camel", "two-hump-camel"},
+    {"baby-chick", "hatching-chick"}, {"chicken", "rooster", "turkey"},
+    {"soft-ice-cream", "ice-cream", "shaved-ice"}, {"spouting-whale", "whale"}, {"ship", "passenger-ship"},
+    {"key", "old-key"}, {"snowman", "snowman-without-snow"}, {"evergreen-tree", "christmas-tree"},
+    {"cloud", "cloud-with-snow"}, {"hourglass-done", "hourglass-not-done"},
+    {"musical-note", "musical-notes"}, {"optical-disk", "dvd"}, {"speaker-high-volume", "loudspeaker"},
+    {"admission-tickets", "ticket"}, {"1st-place-medal", "sports-medal"}, {"softball", "baseball"},
+    {"chart-increasing", "bar-chart"}, {"inbox-tray", "outbox-tray"}, {"pen", "fountain-pen", "black-nib"},
+    {"glasses", "sunglasses"}, {"t-shirt", "running-shirt"}, {"cow", "ox", "water-buffalo"},
+    {"horse", "donkey"}, {"cupcake", "birthday-cake", "shortcake"}, {"bread", "baguette-bread"},
+    {"motor-boat", "speedboat"}, {"bus", "oncoming-bus"},
+]
+
+
+def lookalikes(pic):
+    """The pictures that could pass for pic (pic included)."""
+    out = {pic}
+    for group in LOOKALIKES:
+        if pic in group:
+            out |= group
+    return out
