@@ -18,6 +18,8 @@ class EventSystem;
 class Renderer;
 class ScriptRunner;
 class GameObject;
+class InputState;
+class TimeState;
 
 class App {
 public:
@@ -48,7 +50,7 @@ public:
     bool Init();
     void Frame();
     // The one teardown, in order (see App.cpp); the destructor runs it too. Afterwards no scene is
-    // current, no event or UI system is, no input is held, no quit is asked.
+    // current, no event or UI system is, the run's input and clock are gone, no quit is asked.
     void Shutdown();
     bool running() const;
 
@@ -78,6 +80,9 @@ private:
     Options options_;
     Config config_;
     FolderLock dataLock_;  // held from Init to the end of Shutdown
+    // The run's own clock and input (Time::, Input:: read them), made in Init, ended in Shutdown.
+    std::unique_ptr<TimeState> time_;
+    std::unique_ptr<InputState> input_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<EventSystem> events_;

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/host/TestHost.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
@@ -17,6 +19,52 @@
 
 namespace eng {
 namespace {
+
+// Reaches every per-run service from its OnDestroy, as game components do when the app ends.
+class ReachesServices : public Component {
+public:
+    std::vector<std::string>* seen = nullptr;
+    void OnDestroy() override {
+        GameObject* self = gameObject();
+        seen->push_back("scene " +
+                        std::string(Scene::Current() == self->scene() ? "current" : "not current"));
+        seen->push_back("event system " + std::string(EventSystem::Current() ? "up" : "gone"));
+        seen->push_back("ui system " + std::string(UISystem::Current() ? "up" : "gone"));
+        seen->push_back("fingers " + std::to_string(Input::touchCount()));
+        seen->push_back("step " + std::to_string(Time::deltaTime()));
+        seen->push_back("frames " + std::to_string(Time::frameCount()));
+        // A tween started and one stopped: the manager is still the scene's.
+        TweenPtr late = Tweens::Delay(self, 1, [] {});
+        seen->push_back("tween " + std::string(late->IsActive() ? "plays" : "refused"));
+        Tweens::Kill(self, false);
+        seen->push_back("after kill " + std::string(late->IsActive() ? "plays" : "ended"));
+    }
+};
+
+// What a component sees of the run while the app tears down: everything still up. Under the
+// sanitiser a service ended too early is a use after free, not only a wrong line.
+TEST(AppTeardown, ComponentsOnDestroyReachInputTimeTweensAndTheSystems) {
+    std::vector<std::string> seen;
+    {
+        TestHost::Setup s;
+        s.dt = 0.5;
+        s.config.boot = [&](App& app) {
+            GameObject* obj = app.scene().CreateObject("obj");
+            obj->AddComponent<ReachesServices>()->seen = &seen;
+            Tweens::Delay(obj, 100, [] {});
+        };
+        TestHost host(s);
+        ASSERT_TRUE(host.ok());
+        Input::InjectPointerDown(0, {10, 10});
+        host.Frames(2);
+    }
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"scene current", "event system up", "ui system up", "fingers 1",
+                                        "step 0.500000", "frames 2", "tween plays", "after kill ended"}));
+    EXPECT_EQ(Scene::Current(), nullptr);
+    EXPECT_EQ(EventSystem::Current(), nullptr);
+    EXPECT_EQ(UISystem::Current(), nullptr);
+}
 
 TEST(AppTeardown, EndsTheRunThenTheSceneThenTheGamesStateWithNothingLeftCurrent) {
     std::vector<std::string> steps;
@@ -55,12 +103,13 @@ TEST(AppTeardown, EndsTheRunThenTheSceneThenTheGamesStateWithNothingLeftCurrent)
     EXPECT_FALSE(Application::isPaused());
     EXPECT_EQ(Input::touchCount(), 0);
 
-    // The next program needs no reset: it runs, unpaused, with no finger down.
+    // The next program needs no reset: it runs, unpaused, with no finger down, on a clock of its own.
     TestHost next(TestHost::Setup{});
     ASSERT_TRUE(next.ok());
     next.Frames(3);
     EXPECT_TRUE(next.app().running());
     EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Time::frameCount(), 3);
     EXPECT_EQ(Scene::Current(), &next.scene());
 }
 
