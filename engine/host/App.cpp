@@ -342,8 +342,10 @@ void App::Shutdown() {
     AudioClip::ClearCache();
     AudioSystem::Shutdown();
     renderer_.reset();
-    // The run's flags and, last, its clock (the game's teardown may still read the time).
+    // The run's flags and what it changed of the device, and, last, its clock (the game's teardown
+    // may still read the time).
     Application::ResetRun();
+    Screen::SetTargetFrameRate(-1);
     time_.reset();
     dataLock_.Release();
 }

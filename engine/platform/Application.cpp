@@ -239,6 +239,7 @@ bool isPaused() {
 
 void ResetRun() {
     quitFlag = false;
+    reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     auto& p = P();
     std::lock_guard lock(p.mutex);
     p.paused = false;

@@ -14,6 +14,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UISystem.h"
 
@@ -95,12 +96,16 @@ TEST(AppTeardown, EndsTheRunThenTheSceneThenTheGamesStateWithNothingLeftCurrent)
         host.Frames(2);
         ASSERT_EQ(Input::touchCount(), 1);
         Application::NotifyPause(true);
+        Application::SetInternetReachability(NetworkReachability::NotReachable);
+        Screen::SetTargetFrameRate(30);
         Application::Quit();
     }
     EXPECT_EQ(steps, (std::vector<std::string>{"paused", "quit: scene whole", "teardown: scene gone"}));
     EXPECT_EQ(Scene::Current(), nullptr);
     EXPECT_FALSE(Application::quitRequested());
     EXPECT_FALSE(Application::isPaused());
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+    EXPECT_EQ(Screen::targetFrameRate(), 60);
     EXPECT_EQ(Input::touchCount(), 0);
 
     // The next program needs no reset: it runs, unpaused, with no finger down, on a clock of its own.

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TimeState.h"
 #include "engine/tween/Tweens.h"
 
 using namespace eng;
@@ -17,17 +18,16 @@ namespace {
 class TweenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
         Time::SetFixedStep(0.25);
         obj = scene.CreateObject("obj");
     }
-    void TearDown() override { Time::Reset(); }
     float X() const { return obj->transform().localPosition().x; }
     float Y() const { return obj->transform().localPosition().y; }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) scene.Frame();
     }
 
+    TimeState clock;  // the test's own, fresh each time; it outlives the scene
     Scene scene;
     GameObject* obj = nullptr;
 };
@@ -379,7 +379,7 @@ TEST_F(TweenTest, CallbacksThatCompleteOrKillTheirOwnTweenDoNotReenter) {
 // The scene owns its manager: a Clear ends every tween (those bound to nothing too) and the same
 // manager plays on; the scene's end ends what is left, with no callback.
 TEST(TweenOwnership, TheScenesClearAndEndEndItsTweens) {
-    Time::Reset();
+    TimeState clock;
     Time::SetFixedStep(0.25);
     int fired = 0;
     TweenPtr loose, bound;
@@ -405,5 +405,4 @@ TEST(TweenOwnership, TheScenesClearAndEndEndItsTweens) {
     EXPECT_FALSE(bound->IsActive());
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(Scene::Current(), nullptr);
-    Time::Reset();
 }
