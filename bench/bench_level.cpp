@@ -26,7 +26,6 @@
 #include "engine/ui/ImageRaster.h"
 #include "engine/ui/UISystem.h"
 #include "game/GameApp.h"
-#include "game/GameReset.h"
 #include "game/shell/UIManager.h"
 #include "game/state/DataManager.h"
 #include "tests/support/GameContentGaps.h"
@@ -45,7 +44,6 @@ struct Game {
 
     Game() {
         Log::SetConsoleEnabled(false);
-        game::ResetGame();
         TestHost::Setup s;
         s.config = game::MakeAppConfig();
         s.expectErrors = test_support::GameContentGaps();  // the screens still to come
