@@ -12,10 +12,15 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), 
 EMOJI = os.path.join(ROOT, "content", "Art", "Emoji")
 
 
+USED = []  # the emoji pictures bgHome inlines, for the atlas's CREDITS
+
+
 def emoji(s, name, x, y, size, flip=False):
     """Inlines an emoji picture (a 32-unit view box) with its top-left at (x, y), size wide."""
     with open(os.path.join(EMOJI, name + ".svg"), encoding="utf-8") as f:
         text = f.read()
+    if name not in USED:
+        USED.append(name)
     inner = re.sub(r"^<svg[^>]*>|</svg>\s*$", "", text.strip())
     tag = "e%d_" % len(s.body)
     inner = re.sub(r'id="([^"]+)"', lambda m: 'id="%s%s"' % (tag, m.group(1)), inner)
@@ -47,8 +52,10 @@ def bg_home():
     s.rect(wx, wy, ww, wh, s.vgrad(["#173f5a", "#2d6f8f", "#f0a070"], wy, wy + wh), 26)
     for cx, cy, r in ((330, 330, 14), (700, 300, 10), (560, 400, 8), (420, 470, 9), (760, 520, 7)):
         s.poly(star_points(cx, cy, r * 1.8, r * 0.5, 4), "#fff4dc", ' opacity="0.9"')
-    s.circle(690, 380, 58, "#fff4dc")
-    s.circle(714, 362, 52, "#2a6484")
+    s.circle(690, 380, 110, s.rgrad([(0, "#fff4dc", 0.5), (1, "#fff4dc", 0)], 690, 380, 110))
+    s.circle(690, 380, 56, "#fff4dc")
+    for cx, cy, r in ((672, 364, 12), (708, 396, 9), (700, 356, 6)):
+        s.circle(cx, cy, r, "#f0dcb4")
     s.path("M%s %sC400 760 500 700 620 760S800 720 %s 740V%sH%sZ" % (wx, 800, wx + ww, wy + wh, wx), "#3f7a8c")
     s.path("M%s 860C360 820 460 830 560 860S760 840 %s 820V%sH%sZ" % (wx, wx + ww, wy + wh, wx), "#2d5f7a")
     for x, h in ((300, 150), (350, 110), (760, 170), (800, 120)):
@@ -83,8 +90,7 @@ def bg_home():
     s.rect(42, 712, 146, 116, "#fff4dc", 8)
     emoji(s, "world-map", 52, 714, 126)
     # Right wall: a lamp and a clock.
-    emoji(s, "mantelpiece-clock" if os.path.exists(os.path.join(EMOJI, "mantelpiece-clock.svg")) else "alarm-clock",
-          890, 700, 130)
+    emoji(s, "alarm-clock", 890, 700, 130)
     # Floor: planks, a rug.
     s.rect(0, 1500, W, 420, s.vgrad(["#b06a38", "#9a5a2e"], 1500, 1920))
     s.rect(0, 1500, W, 18, "#7a4424")

@@ -1,7 +1,7 @@
 """Atlas/Level (result art) and Atlas/Guide (the tutorial's hand, bubble and arrow)."""
 import math
 
-from kit import COLOURS, HEART, INK, Svg, glossy, n, outlined, shine, star_points
+from kit import COLOURS, Svg, glossy, n, outlined, shine, star_points
 import ui
 
 
@@ -91,14 +91,12 @@ def hand(pressing):
     o = outlined(out, 9)
     dy = 22 if pressing else 0
     if pressing:
-        for d in ("M28 18L16 8", "M96 18L108 8", "M62 4V-4"):
-            pass
         for d in ("M30 30L14 18", "M94 30L110 18", "M22 56L6 56"):
             s.stroke(d, COLOURS["gold"][3], 12)
             s.stroke(d, COLOURS["gold"][1], 5)
     top = 8 + dy
     # Curled fingers behind the palm.
-    for i, y in enumerate((104, 136, 166)):
+    for y in (104, 136, 166):
         s.rect(112, y + dy * 0.5, 56, 40, skin, 20, o)
     # Palm and the back of the hand.
     s.path("M40 %s C40 %s 60 %s 96 %s L148 %s C170 %s 176 %s 168 228 L72 234 C48 234 36 %s 40 %s Z" % (
@@ -109,18 +107,13 @@ def hand(pressing):
     length = 118 - dy
     s.rect(41, top, 44, length + 30, skin, 22, o)
     s.rect(50, top + 10, 10, 30, "#ffffff", 5, ' opacity="0.6"')
-    s.rect(48, top + 8, 30, 18, "#fff1e4", 9, ' opacity="0.0"')
     # Thumb across the front.
     s.path("M40 %s C20 %s 22 %s 52 %s L98 %s C112 %s 110 %s 96 %s L62 %s Z" % (
         n(150 + dy * 0.5), n(160 + dy * 0.5), n(196), n(196), n(180), n(174), n(156 + dy * 0.3),
         n(156 + dy * 0.3), n(158 + dy * 0.4)), skin, o)
     # The sleeve's cuff.
-    s.rect(58, 214, 124, 26, ui_blue(s), 10, outlined(COLOURS["blue"][3], 8))
+    s.rect(58, 214, 124, 26, glossy(s, "blue", 214, 240), 10, outlined(COLOURS["blue"][3], 8))
     return s, None
-
-
-def ui_blue(s):
-    return glossy(s, "blue", 214, 240)
 
 
 def bubble():

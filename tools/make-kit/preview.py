@@ -111,7 +111,7 @@ def kit_prefab(atlases, sliced):
 
     # Button states, each as it looks.
     states = [("btnNormal", "btnGreen", None, "Normal"), ("btnPressed", "btnGreen", PRESSED, "Pressed"),
-              ("btnDisabled", "btnGrey", None, "Disabled"), ("btnDisabledTint", "btnGreen", DISABLED, "Tinted")]
+              ("btnDisabled", "btnGrey", None, "Disabled"), ("btnDisabledTint", "btnGreen", DISABLED, "Dim tint")]
     col = [heading("txtStates", 620, 402, 440, "Button states")]
     for i, (nm, sp, c, cap) in enumerate(states):
         col.append(button(nm, 620, 456 + i * 148, 440, 132, sp, cap, c))
@@ -154,23 +154,70 @@ def kit_prefab(atlases, sliced):
 
     # Result and tutorial art.
     art = [
-        box("imgRays", 10, 1640, 290, 290, [image("Atlas/Level/rays")]),
-        box("imgTrophy", 75, 1700, 160, 160, [image("Atlas/Level/trophy")]),
-        box("imgWin", 300, 1650, 380, 116, [image("Atlas/Level/ribbonWin", sliced=True)],
-            [label("txtWin", "You win!", 48, bold=True, offsets=(70, 34, 70, 12))]),
-        box("imgFail", 300, 1772, 380, 116, [image("Atlas/Level/ribbonFail", sliced=True)],
-            [label("txtFail", "Time's up", 48, bold=True, offsets=(70, 34, 70, 12))]),
-        box("imgBroken", 690, 1650, 120, 120, [image("Atlas/Level/heartBroken")]),
-        box("imgConfetti1", 690, 1790, 50, 50, [image("Atlas/Level/confetti1")]),
-        box("imgConfetti2", 740, 1840, 50, 50, [image("Atlas/Level/confetti2")]),
-        box("imgConfetti3", 760, 1780, 50, 50, [image("Atlas/Level/confetti3")]),
-        box("imgGlow", 810, 1700, 180, 180, [image("Atlas/Level/spotGlow")]),
-        box("imgHand1", 850, 1760, 100, 120, [image("Atlas/Guide/hand1")]),
-        box("imgHand2", 960, 1760, 100, 120, [image("Atlas/Guide/hand2")]),
-        box("imgBubble", 820, 1636, 240, 110, [image("Atlas/Guide/bubble", sliced=True)],
+        box("imgRays", 0, 1636, 290, 290, [image("Atlas/Level/rays")]),
+        box("imgTrophy", 70, 1706, 150, 150, [image("Atlas/Level/trophy")]),
+        box("imgWin", 290, 1646, 400, 130, [image("Atlas/Level/ribbonWin", sliced=True)],
+            [label("txtWin", "You win!", 48, bold=True, offsets=(60, 30, 60, 12))]),
+        box("imgFail", 290, 1784, 400, 130, [image("Atlas/Level/ribbonFail", sliced=True)],
+            [label("txtFail", "Time's up", 48, bold=True, offsets=(60, 30, 60, 12))]),
+        box("imgBroken", 700, 1650, 120, 120, [image("Atlas/Level/heartBroken")]),
+        box("imgConfetti1", 700, 1790, 50, 50, [image("Atlas/Level/confetti1")]),
+        box("imgConfetti2", 700, 1850, 50, 50, [image("Atlas/Level/confetti2")]),
+        box("imgConfetti3", 756, 1790, 50, 50, [image("Atlas/Level/confetti3")]),
+        box("imgArrow", 760, 1846, 50, 62, [image("Atlas/Guide/arrow")]),
+        box("imgGlow", 810, 1720, 190, 190, [image("Atlas/Level/spotGlow")]),
+        box("imgHand1", 840, 1770, 110, 132, [image("Atlas/Guide/hand1")]),
+        box("imgHand2", 956, 1770, 110, 132, [image("Atlas/Guide/hand2")]),
+        box("imgBubble", 830, 1636, 236, 120, [image("Atlas/Guide/bubble", sliced=True)],
             [label("txtBubble", "Tap here!", 40, INKC, True, offsets=(20, 30, 20, 14))]),
-        box("imgArrow", 700, 1790, 64, 80, [image("Atlas/Guide/arrow")]),
     ]
     kids.append(box("Art", 0, 0, 1080, 1920, children=art))
 
     return {"name": "UIKit", "anchor": "stretch", "components": [image(color=BACKDROP + "ff")], "children": kids}
+
+
+def icons_prefab(atlases):
+    """Every icon at 100 px on a card, at 60 px on the HUD bar and on the page, and on round bases."""
+    names = [k for k in atlases["UIMain"] if k.startswith("icon")]
+    kids = []
+    card = []
+    for i, nm in enumerate(names):
+        card.append(box(nm, 30 + (i % 8) * 124, 30 + (i // 8) * 124, 100, 100, [image("Atlas/UIMain/" + nm)]))
+    kids.append(box("Card", 20, 20, 1040, 420, [image("Atlas/UIMain/panel", sliced=True)], card))
+    bar = []
+    for i, nm in enumerate(names):
+        bar.append(box(nm, 24 + (i % 12) * 84, 20 + (i // 12) * 80, 60, 60, [image("Atlas/UIMain/" + nm)]))
+    kids.append(box("Bar", 20, 460, 1040, 190, [image("Atlas/UIMain/topBar", sliced=True)], bar))
+    for i, nm in enumerate(names):
+        kids.append(box("p_" + nm, 44 + (i % 12) * 84, 680 + (i // 12) * 80, 60, 60, [image("Atlas/UIMain/" + nm)]))
+    bases = ["btnRound", "btnRoundGreen", "btnRoundOrange"]
+    for i, nm in enumerate(names):
+        kids.append(round_button("r_" + nm, 20 + (i % 6) * 176, 880 + (i // 6) * 170, bases[i % 3], nm))
+    for i, (frame, thumb, locked) in enumerate([("levelFrame", "1.1", False), ("levelFrameLocked", "1.2", True)]):
+        kids.append(box("cell%d" % (i + 1), 20 + i * 300, 1570, 280, 338, [], [
+            box("imgThumb", 12, 12, 256, 314, [image("Atlas/StageList/" + thumb)]),
+            box("imgFrame", 0, 0, 280, 338, [image("Atlas/UIMain/" + frame, sliced=True)]),
+            box("imgLock", 80, 110, 120, 120, [image("Atlas/UIMain/iconLock")]) if locked else
+            box("txtLevel", 0, 250, 280, 70, [text("12", 56, WHITE, True)]),
+        ]))
+    kids.append(box("imgBadge", 640, 1600, 64, 64, [image("Atlas/UIMain/badge")],
+                    [label("txtCount", "9", 40, bold=True, offsets=(0, 4, 0, 2))]))
+    kids.append(box("imgHand1", 740, 1600, 160, 192, [image("Atlas/Guide/hand1")]))
+    kids.append(box("imgHand2", 900, 1600, 160, 192, [image("Atlas/Guide/hand2")]))
+    return {"name": "UIKitIcons", "anchor": "stretch", "components": [image(color=BACKDROP + "ff")],
+            "children": kids}
+
+
+def home_prefab():
+    """The home picture under a title and a play button, as the home screen will stack them."""
+    return {"name": "UIKitHome", "anchor": "stretch", "components": [image("Atlas/UIMain/bgHome")], "children": [
+        box("imgTitle", 140, 90, 800, 220, [image("Atlas/UIMain/titleBanner", sliced=True)],
+            [label("txtTitle", "QuirkQuest", 72, bold=True, offsets=(110, 70, 110, 26))]),
+        button("btnStart", 290, 1420, 500, 170, "btnGreen", "Play"),
+        round_button("btnSettings", 30, 40, "btnRound", "iconSettings"),
+        round_button("btnShop", 900, 40, "btnRound", "iconShop"),
+        box("Coins", 320, 1250, 440, 110, [image("Atlas/UIMain/topBar", sliced=True)], [
+            box("imgCoin", 14, 10, 90, 90, [image("Atlas/UIMain/iconCoin")]),
+            box("txtCoins", 120, 10, 300, 90, [text("1,250", 52, WHITE, True, "MiddleLeft", False)]),
+        ]),
+    ]}

@@ -84,14 +84,14 @@ def ribbon(band, tail, w, h, tail_w, band_h, border, stripe=None):
     s.rect(bx + 4, 8, w - 2 * bx - 8, band_h - 28, s.vgrad([blight, bfill, bfill], 8, band_h - 20), 20)
     if stripe:
         sf = COLOURS[stripe]
-        s.rect(bx + 4, 18, w - 2 * bx - 8, 7, sf[0], 0, ' opacity="0.95"')
-        s.rect(bx + 4, band_h - 34, w - 2 * bx - 8, 7, sf[0], 0, ' opacity="0.95"')
+        s.rect(bx + 4, 16, w - 2 * bx - 8, 7, sf[0], 0, ' opacity="0.95"')
+        s.rect(bx + 4, band_h - 30, w - 2 * bx - 8, 7, sf[0], 0, ' opacity="0.95"')
     s.rect(bx + 26, 12, w - 2 * bx - 52, 12 if stripe else 16, "#ffffff", 6, ' opacity="0.4"')
     return s, border
 
 
 def header():
-    return ribbon("ribbon", "ribbon", 480, 150, 40, 124, [72, 60, 72, 60])
+    return ribbon("ribbon", "ribbon", 480, 150, 32, 124, [60, 60, 60, 60])
 
 
 def title_banner():
@@ -99,11 +99,11 @@ def title_banner():
 
 
 def ribbon_win():
-    return ribbon("green", "gold", 640, 210, 64, 176, [100, 80, 100, 86], stripe="gold")
+    return ribbon("green", "gold", 560, 150, 48, 124, [84, 56, 84, 64], stripe="gold")
 
 
 def ribbon_fail():
-    return ribbon("red", "grey", 640, 210, 64, 176, [100, 80, 100, 86])
+    return ribbon("red", "grey", 560, 150, 48, 124, [84, 56, 84, 64])
 
 
 def badge():
