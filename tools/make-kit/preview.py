@@ -137,7 +137,8 @@ def kit_prefab(atlases, sliced):
             box("imgThumb", 8, 8, 106, 134, [image("Atlas/StageList/" + thumb)]),
             box("imgFrame", 0, 0, 122, 150, [image("Atlas/UIMain/" + frame, sliced=True)]),
             box("imgLock", 27, 40, 68, 68, [image("Atlas/UIMain/iconLock")]) if locked else
-            box("txtLevel", 0, 92, 122, 50, [text("1", 44, WHITE, True)]),
+            box("imgPlate", 31, 100, 60, 40, [image("Atlas/UIMain/chip", HUD + "d9", True)],
+                [label("txtLevel", "1", 36, bold=True, offsets=(4, 2, 4, 2))]),
         ])
         rb.append(cell)
     kids.append(box("Rounds", 0, 0, 1080, 1400, children=rb))
@@ -198,7 +199,8 @@ def icons_prefab(atlases):
             box("imgThumb", 12, 12, 256, 314, [image("Atlas/StageList/" + thumb)]),
             box("imgFrame", 0, 0, 280, 338, [image("Atlas/UIMain/" + frame, sliced=True)]),
             box("imgLock", 80, 110, 120, 120, [image("Atlas/UIMain/iconLock")]) if locked else
-            box("txtLevel", 0, 250, 280, 70, [text("12", 56, WHITE, True)]),
+            box("imgPlate", 80, 256, 120, 64, [image("Atlas/UIMain/chip", HUD + "d9", True)],
+                [label("txtLevel", "12", 52, bold=True, offsets=(8, 4, 8, 4))]),
         ]))
     kids.append(box("imgBadge", 640, 1600, 64, 64, [image("Atlas/UIMain/badge")],
                     [label("txtCount", "9", 40, bold=True, offsets=(0, 4, 0, 2))]))
