@@ -26,11 +26,11 @@ namespace game {
 
 namespace {
 
-constexpr double kLevelText = 7;     // "Level"
+constexpr double kLevelText = 7;      // "Level"
 constexpr double kSkipText = 13;      // "Skip"
 constexpr double kNoAdvertText = 17;  // "No advertising"
 constexpr double kHintsText = 18;     // "Hints"
-constexpr float kPulseAfter = 10;    // seconds of play before the hint button pulses
+constexpr float kPulseAfter = 10;     // seconds of play before the hint button pulses
 
 // Languages whose script runs words together put no space before the level number.
 bool JoinsWords(int32_t language) {
