@@ -63,6 +63,7 @@ TEST_F(CallLogRun, FirstAndLaterLaunchesSendTheStartUpCallsInOrder) {
         R"({"method": "Event", "args": ["LEVEL", "1", "ENTER"]})",
         R"({"method": "Event", "args": ["CUSTOM", "AutoLanguage", "EN"]})",
         R"({"method": "Event", "args": ["CUSTOM", "OpenGame", "1.0.0"]})",
+        R"({"method": "CreateBanner", "args": [320, 50, false, 10, 0]})",  // the HUD's first frame
     };
     EXPECT_EQ(Launch("wait 3"), first) << "the first launch saves the record when the SDK reports, no advert";
 
