@@ -12,8 +12,6 @@ namespace test_support {
 inline std::vector<eng::TestHost::ExpectedError> GameContentGaps() {
     using T = eng::TestHost::Times;
     return {
-        {"no atlas folder 'Atlas/UIMain'", T::AnyNumber},
-        {"sprite 'Atlas/UIMain/", T::AnyNumber},
         {"no prefab 'Prefabs/UI/UIGuide'", T::AnyNumber},
         {"the screen 'UIGuide' could not be created", T::AnyNumber},
         {"no prefab 'Prefabs/UI/UILevelPass'", T::AnyNumber},
