@@ -16,12 +16,17 @@ inline std::vector<eng::TestHost::ExpectedError> GameContentGaps() {
         {"the screen 'UIMain' could not be created", T::AnyNumber},
         {"no prefab 'Prefabs/UI/UIGuide'", T::AnyNumber},
         {"the screen 'UIGuide' could not be created", T::AnyNumber},
-        {"no prefab 'Prefabs/UI/UILevelPass'", T::AnyNumber},
-        {"the screen 'UILevelPass' could not be created", T::AnyNumber},
         {"no prefab 'Prefabs/UI/UIHome'", T::AnyNumber},
         {"the screen 'UIHome' could not be created", T::AnyNumber},
         {"no prefab 'Prefabs/UI/UILevelTips'", T::AnyNumber},
         {"the screen 'UILevelTips' could not be created", T::AnyNumber},
+        {"no prefab 'Prefabs/UI/UIRate'", T::AnyNumber},
+        {"the screen 'UIRate' could not be created", T::AnyNumber},
+        // The kit's pictures.
+        {"no atlas folder 'Atlas/UIMain'", T::AnyNumber},
+        {"no atlas folder 'Atlas/Level'", T::AnyNumber},
+        {"sprite 'Atlas/UIMain/", T::AnyNumber},
+        {"sprite 'Atlas/Level/", T::AnyNumber},
     };
 }
 
