@@ -12,6 +12,7 @@
 #include "game/levels/UILevelPass.h"
 #include "game/sdk/OnIntersListener.h"
 #include "game/sdk/OnRewardListener.h"
+#include "game/shell/EventName.h"
 #include "game/shell/UITips.h"
 #include "game/util/Tool.h"
 #include "tests/game/boards/BoardGame.h"
@@ -233,6 +234,10 @@ TEST_F(LevelPassTest, RetryKeepsTheBoardAndRefillsTheHeartsReturnLeavesForTheSta
             EXPECT_TRUE(found->isFinish);  // the board is as it was
             EXPECT_TRUE(ui().GetUIActive(ui().GetUILevelName(11)));
         } else {
+            // The layout's labels follow a change of language.
+            record().curLanguage = 0;
+            EventManager::DispatchEvent(EventName::OnLanguageChange);
+            EXPECT_EQ(TextOf(pass, "Content/BG/trsFail/btnRetry/txtRetry"), "重试");
             ASSERT_TRUE(Press("trsFail/btnReturn")) << host_->error();
             host_->Wait(0.4);
             EXPECT_FALSE(pass->gameObject()->activeSelf());
