@@ -22,11 +22,6 @@ inline std::vector<eng::TestHost::ExpectedError> GameContentGaps() {
         {"the screen 'UILevelTips' could not be created", T::AnyNumber},
         {"no prefab 'Prefabs/UI/UIRate'", T::AnyNumber},
         {"the screen 'UIRate' could not be created", T::AnyNumber},
-        // The kit's pictures.
-        {"no atlas folder 'Atlas/UIMain'", T::AnyNumber},
-        {"no atlas folder 'Atlas/Level'", T::AnyNumber},
-        {"sprite 'Atlas/UIMain/", T::AnyNumber},
-        {"sprite 'Atlas/Level/", T::AnyNumber},
     };
 }
 
