@@ -6,6 +6,7 @@
 #include "game/levels/IAdaptiveEvent.h"
 #include "game/levels/ItemDrags.h"
 #include "game/levels/PinchZoom.h"
+#include "game/levels/UILevelPass.h"
 #include "game/levels/UIMain.h"
 
 namespace game {
@@ -17,6 +18,7 @@ void RegisterLevelsComponents() {
     ComponentRegistry::Register<AnimatorEvent>("AnimatorEvent");
     ComponentRegistry::Register<AniEvent>("AniEvent");
     ComponentRegistry::Register<UIMain>("UIMain");
+    ComponentRegistry::Register<UILevelPass>("UILevelPass");
 }
 
 }  // namespace game
