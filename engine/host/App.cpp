@@ -165,6 +165,7 @@ bool App::Init() {
     initialised_ = true;
 
     if (!options_.show.empty()) {
+        if (config_.prepareShow) config_.prepareShow(*this);
         GameObject* canvas = CreateRootCanvas("Canvas", 0);
         if (!Resources::Instantiate(options_.show, canvas)) {
             Log::Error("App: --show '" + options_.show + "' could not be loaded");

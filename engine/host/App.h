@@ -29,6 +29,9 @@ public:
         std::function<void(App&)> boot;
         // Registers the game's component types (before any prefab loads).
         std::function<void()> registerComponents;
+        // Instead of boot under --show: readies what screens read (the language, say) before the
+        // prefab is built.
+        std::function<void(App&)> prepareShow;
     };
 
     App(Options options, Config config);

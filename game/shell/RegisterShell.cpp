@@ -5,6 +5,7 @@
 #include "game/shell/UIBase.h"
 #include "game/shell/UICallBack.h"
 #include "game/shell/UIManager.h"
+#include "game/shell/UINoNetwork.h"
 #include "game/shell/UITips.h"
 #include "game/shell/UniversalButton.h"
 
@@ -16,6 +17,7 @@ void RegisterShellComponents() {
     ComponentRegistry::Register<UICallBack>("UICallBack");
     ComponentRegistry::Register<SetCameraAndCanvas>("SetCameraAndCanvas");
     ComponentRegistry::Register<UITips>("UITips");
+    ComponentRegistry::Register<UINoNetwork>("UINoNetwork");
     ComponentRegistry::Register<UniversalButton>("UniversalButton");
 }
 
