@@ -5,6 +5,7 @@
 #include "game/sdk/TalvikApp.h"
 #include "game/sdk/TalvikSettings.h"
 #include "game/shell/EventManager.h"
+#include "game/shell/UGUIEventListener.h"
 #include "game/shell/UIManager.h"
 #include "game/state/DataManager.h"
 #include "game/util/Tool.h"
@@ -20,6 +21,7 @@ void ResetGame() {
     TalvikApp::ResetForTests();
     TalvikSettings::ResetForTests();
     Tool::ResetForTests();
+    UGUIEventListener::ResetForTests();
 }
 
 }  // namespace game
