@@ -1,6 +1,7 @@
 #include "game/levels/RegisterLevels.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/levels/AniCoin.h"
 #include "game/levels/AniEvent.h"
 #include "game/levels/AnimatorEvent.h"
 #include "game/levels/IAdaptiveEvent.h"
@@ -15,6 +16,7 @@ void RegisterLevelsComponents() {
     ComponentRegistry::Register<IAdaptiveEvent>("IAdaptiveEvent");
     ComponentRegistry::Register<AnimatorEvent>("AnimatorEvent");
     ComponentRegistry::Register<AniEvent>("AniEvent");
+    ComponentRegistry::Register<AniCoin>("AniCoin");
 }
 
 }  // namespace game
