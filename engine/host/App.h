@@ -71,6 +71,8 @@ public:
 private:
     void FinishFrame();
     void EndRun();
+    // A window of the given size (window units) is a screen of the same pixel density as at start.
+    void OnWindowResized(int windowWidth, int windowHeight);
     void PrintStats() const;
 
     Options options_;
@@ -91,6 +93,7 @@ private:
     bool ended_ = false;  // the quit handlers ran
     bool initialised_ = false;
     int inputHook_ = 0;
+    double screenPerWindow_ = 1;  // screen pixels per window unit, from the window at start
 };
 
 // Milliseconds since the epoch when the process started (BENCH_T0 when set).
