@@ -1,7 +1,9 @@
 #include "game/GameApp.h"
 
+#include "engine/bridge/JavaBridge.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "game/GameReset.h"
 #include "game/audio/RegisterAudio.h"
 #include "game/boards/RegisterBoards.h"
 #include "game/demo/DemoComponents.h"
@@ -38,6 +40,13 @@ eng::App::Config MakeAppConfig() {
     c.prepareShow = [](eng::App&) {
         DataManager::Instance().playerData.curLanguage = static_cast<int32_t>(
             GetSystemLanguageWrapper::LanguageFromTag(GetSystemLanguageWrapper::GetSystemLanguage_STCN()));
+    };
+    // Ends what the boot started: the stand-in first, so its thread is over (when nothing else
+    // holds it) before the singletons its callbacks reach are reset. A test's own bridge stays.
+    c.teardown = [] {
+        if (dynamic_cast<TalvikGateDesktop*>(eng::JavaBridge::Current().get()))
+            eng::JavaBridge::SetCurrent(nullptr);
+        EndGameRun();
     };
     return c;
 }

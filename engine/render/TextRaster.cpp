@@ -106,8 +106,10 @@ Laid LayOut(FontSet& fonts, const std::u32string& text, const TextStyle& style, 
     };
     laid.block = layout(laid.size);
     if (style.bestFit && box.y > 0 && laid.block.ok) {
+        // A word split between characters does not fit either: shrink before breaking words.
         auto fits = [&](const TextBlock& b) {
-            return b.height <= box.y * scale + 0.5f && (box.x <= 0 || b.width <= box.x * scale + 0.5f);
+            return b.height <= box.y * scale + 0.5f && (box.x <= 0 || b.width <= box.x * scale + 0.5f) &&
+                   !b.brokeWord;
         };
         const int floorSize = std::clamp(style.minSize, 1, laid.size);
         while (!fits(laid.block) && laid.size > floorSize) laid.block = layout(--laid.size);

@@ -2,6 +2,8 @@
 
 namespace game {
 
-void UILevelPass::SetData(bool pass) { isPass = pass; }
+void UILevelPass::SetData(bool pass) {
+    isPass = pass;
+}
 
 }  // namespace game

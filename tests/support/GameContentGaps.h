@@ -22,8 +22,6 @@ inline std::vector<eng::TestHost::ExpectedError> GameContentGaps() {
         {"the screen 'UIHome' could not be created", T::AnyNumber},
         {"no prefab 'Prefabs/UI/UILevelTips'", T::AnyNumber},
         {"the screen 'UILevelTips' could not be created", T::AnyNumber},
-        {"no atlas folder 'Atlas/UIMain'", T::AnyNumber},  // the kit's pictures
-        {"sprite 'Atlas/UIMain/", T::AnyNumber},
     };
 }
 
