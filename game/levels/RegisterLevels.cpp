@@ -1,6 +1,7 @@
 #include "game/levels/RegisterLevels.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/levels/AniCoin.h"
 #include "game/levels/AniEvent.h"
 #include "game/levels/AnimatorEvent.h"
 #include "game/levels/IAdaptiveEvent.h"
@@ -19,6 +20,7 @@ void RegisterLevelsComponents() {
     ComponentRegistry::Register<AniEvent>("AniEvent");
     ComponentRegistry::Register<UIMain>("UIMain");
     ComponentRegistry::Register<UILevelPass>("UILevelPass");
+    ComponentRegistry::Register<AniCoin>("AniCoin");
 }
 
 }  // namespace game

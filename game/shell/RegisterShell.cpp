@@ -1,13 +1,17 @@
 #include "game/shell/RegisterShell.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/shell/EventPermeate.h"
 #include "game/shell/LanguageText.h"
 #include "game/shell/SetCameraAndCanvas.h"
+#include "game/shell/UGUIEventListener.h"
 #include "game/shell/UIBase.h"
 #include "game/shell/UICallBack.h"
 #include "game/shell/UIManager.h"
+#include "game/shell/UINoNetwork.h"
 #include "game/shell/UITips.h"
 #include "game/shell/UniversalButton.h"
+#include "game/shell/UniversalToggle.h"
 
 namespace game {
 
@@ -17,8 +21,12 @@ void RegisterShellComponents() {
     ComponentRegistry::Register<UICallBack>("UICallBack");
     ComponentRegistry::Register<SetCameraAndCanvas>("SetCameraAndCanvas");
     ComponentRegistry::Register<UITips>("UITips");
+    ComponentRegistry::Register<UINoNetwork>("UINoNetwork");
     ComponentRegistry::Register<UniversalButton>("UniversalButton");
     ComponentRegistry::Register<LanguageText>("LanguageText");
+    ComponentRegistry::Register<UniversalToggle>("UniversalToggle");
+    ComponentRegistry::Register<UGUIEventListener>("UGUIEventListener");
+    ComponentRegistry::Register<EventPermeate>("EventPermeate");
 }
 
 }  // namespace game
