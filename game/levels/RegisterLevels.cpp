@@ -6,6 +6,7 @@
 #include "game/levels/IAdaptiveEvent.h"
 #include "game/levels/ItemDrags.h"
 #include "game/levels/PinchZoom.h"
+#include "game/levels/UIStageList.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ void RegisterLevelsComponents() {
     ComponentRegistry::Register<IAdaptiveEvent>("IAdaptiveEvent");
     ComponentRegistry::Register<AnimatorEvent>("AnimatorEvent");
     ComponentRegistry::Register<AniEvent>("AniEvent");
+    ComponentRegistry::Register<UIStageList>("UIStageList");
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "game/shell/SetCameraAndCanvas.h"
 #include "game/shell/UIBase.h"
 #include "game/shell/UICallBack.h"
+#include "game/shell/UIHome.h"
 #include "game/shell/UIManager.h"
 #include "game/shell/UITips.h"
 #include "game/shell/UniversalButton.h"
@@ -17,6 +18,7 @@ void RegisterShellComponents() {
     ComponentRegistry::Register<SetCameraAndCanvas>("SetCameraAndCanvas");
     ComponentRegistry::Register<UITips>("UITips");
     ComponentRegistry::Register<UniversalButton>("UniversalButton");
+    ComponentRegistry::Register<UIHome>("UIHome");
 }
 
 }  // namespace game

@@ -87,6 +87,11 @@ public:
     void PauseUIMain();
     void ResumeUIMain();
 
+    // Connectivity (UIManagerNetwork.cpp): whether the device reports a network, and the
+    // no-network screen holding what to run once the player retries with a network.
+    bool CheckNetWork() const;
+    void OpenUINoNetwork(std::function<void()> callback);
+
     // A toast in the normal layer (UITips.cpp has the toast itself).
     void ShowTips(const std::string& tips, float staryTime);
 

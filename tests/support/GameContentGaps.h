@@ -18,10 +18,11 @@ inline std::vector<eng::TestHost::ExpectedError> GameContentGaps() {
         {"the screen 'UIGuide' could not be created", T::AnyNumber},
         {"no prefab 'Prefabs/UI/UILevelPass'", T::AnyNumber},
         {"the screen 'UILevelPass' could not be created", T::AnyNumber},
-        {"no prefab 'Prefabs/UI/UIHome'", T::AnyNumber},
-        {"the screen 'UIHome' could not be created", T::AnyNumber},
         {"no prefab 'Prefabs/UI/UILevelTips'", T::AnyNumber},
         {"the screen 'UILevelTips' could not be created", T::AnyNumber},
+        // The kit's shared pictures (Atlas/UIMain), which the home screen and the stage list use.
+        {"no atlas folder 'Atlas/UIMain'", T::AnyNumber},
+        {"sprite 'Atlas/UIMain/", T::AnyNumber},
     };
 }
 
