@@ -5,6 +5,7 @@
 #include "game/levels/AnimatorEvent.h"
 #include "game/levels/IAdaptiveEvent.h"
 #include "game/levels/ItemDrags.h"
+#include "game/levels/MainScrollView.h"
 #include "game/levels/PinchZoom.h"
 #include "game/levels/UIStageList.h"
 
@@ -17,6 +18,7 @@ void RegisterLevelsComponents() {
     ComponentRegistry::Register<AnimatorEvent>("AnimatorEvent");
     ComponentRegistry::Register<AniEvent>("AniEvent");
     ComponentRegistry::Register<UIStageList>("UIStageList");
+    ComponentRegistry::Register<MainScrollView>("MainScrollView");
 }
 
 }  // namespace game
