@@ -10,6 +10,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/RasterCache.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -42,6 +43,7 @@ Vec2 ScreenSize() {
 struct UISystem::Impl {
     std::vector<Canvas*> canvases;
     std::vector<ContentSizeFitter*> fitters;
+    std::vector<AspectRatioFitter*> aspects;
     std::vector<LayoutGroup*> groups;
     std::vector<Graphic*> graphics;  // per node scratch, reused
     float screenH = 0;
@@ -72,6 +74,8 @@ struct UISystem::Impl {
             if (u->uiKind() == UIComponent::Kind::LayoutGroup) groups.push_back(static_cast<LayoutGroup*>(u));
             if (u->uiKind() == UIComponent::Kind::ContentSizeFitter)
                 fitters.push_back(static_cast<ContentSizeFitter*>(u));
+            if (u->uiKind() == UIComponent::Kind::AspectRatioFitter)
+                aspects.push_back(static_cast<AspectRatioFitter*>(u));
         }
         for (int i = 0; i < g.childCount(); ++i) CollectLayout(*g.GetChild(i));
     }
@@ -175,11 +179,13 @@ void UISystem::Layout() {
     Vec2 screen = ScreenSize();
     for (Canvas* c : m.canvases) c->FitToScreen(screen);
     m.fitters.clear();
+    m.aspects.clear();
     m.groups.clear();
     for (Canvas* c : m.canvases) m.CollectLayout(*c->gameObject());
     // Fitters bottom-up (reverse of the walk), so a parent sees its children's fitted sizes; then
     // groups top-down, parents before children.
     for (auto it = m.fitters.rbegin(); it != m.fitters.rend(); ++it) (*it)->SetLayout();
+    for (AspectRatioFitter* a : m.aspects) a->SetLayout();  // from the parents' sizes, top-down
     for (LayoutGroup* g : m.groups) g->SetLayout();
 }
 

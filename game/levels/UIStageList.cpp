@@ -31,6 +31,11 @@ constexpr const char* kGrid = "Bg/Center/ScrollStage/Viewport/trsStageListGrid";
 
 }  // namespace
 
+void UIStageList::Load(const Fields& f) {
+    UIBase::Load(f);
+    lockedFramePath_ = f.String("lockedFrame");
+}
+
 void UIStageList::Awake() {
     OnCreateUI();
 }
@@ -47,6 +52,11 @@ void UIStageList::OnCreateUI() {
     if (!trsStageListGrid) Log::Error("UIStageList on '" + root->Path() + "': no object at '" + kGrid + "'");
     btnLevel = Bind<Button>(root, "button", std::string(kGrid) + "/btnLevel");
     spriteAtlas = Resources::LoadAtlas(std::string(DataPath::AtlasPath) + "StageList");
+    if (const size_t slash = lockedFramePath_.rfind('/'); slash != std::string::npos)
+        if (AtlasPtr atlas = Resources::LoadAtlas(lockedFramePath_.substr(0, slash)))
+            lockedFrame_ = atlas->GetSprite(lockedFramePath_.substr(slash + 1));
+    if (!lockedFramePath_.empty() && !lockedFrame_)
+        Log::Error("UIStageList: no sprite '" + lockedFramePath_ + "' for the locked frame");
 
     if (btnLevel && trsStageListGrid) {
         btnLevel->gameObject()->SetActive(false);
@@ -63,6 +73,9 @@ void UIStageList::Register(GameObject* button) {
     txtLevels.emplace_back(text ? text->GetComponent<Text>() : nullptr);
     imgLocked.emplace_back(lock ? lock->GetComponent<Image>() : nullptr);
     clickIds_.push_back(0);
+    GameObject* frame = button->Find("imgFrame");
+    frames_.emplace_back(frame ? frame->GetComponent<Image>() : nullptr);
+    if (!openFrame_ && frames_.back()) openFrame_ = frames_.back()->sprite;
     if (!txtLevels.back() || !imgLocked.back())
         Log::Error("UIStageList on '" + gameObject()->Path() +
                    "': the level button needs 'txtLevel' and 'imgLock'");
@@ -155,13 +168,18 @@ void UIStageList::RefrenshLevelList1() {
         SpritePtr locked = spriteAtlas ? spriteAtlas->GetSprite(name + ".2") : nullptr;
         if (!thumb || !locked)
             Log::Error("UIStageList: no thumbnail '" + name + ".1' or '" + name + ".2' in Atlas/StageList");
-        if (auto* image = dynamic_cast<Image*>(b->targetGraphic())) image->sprite = thumb;
+        // The button's image; on the first showing the button's own start-up has not picked it yet.
+        auto* image = dynamic_cast<Image*>(b->targetGraphic());
+        if (!image && !b->targetGraphic()) image = b->GetComponent<Image>();
+        if (image) image->sprite = thumb;
         b->transition = Selectable::Transition::SpriteSwap;
         b->spriteState = {};
         b->spriteState.disabledSprite = locked;
         b->SetInteractable(open);
         b->RefreshState();
         if (Image* lock = imgLocked[i].get()) lock->gameObject()->SetActive(!open);
+        if (Image* frame = frames_[i].get(); frame && lockedFrame_)
+            frame->sprite = open ? openFrame_ : lockedFrame_;
         clickIds_[i] = b->onClick.AddListener([self, level] {
             if (self) self->OnLevelButton(level);
         });

@@ -8,7 +8,9 @@
 //
 // Widgets: "Bg/Top/btnHome", "Bg/Top/btnReturn", "Bg/Top/bgTips/btnTips", "Bg/Top/bgTips/txtTips",
 // "Bg/Top/txtLevel", "Bg/Center/ScrollStage" (a ScrollRect) and under its
-// "Viewport/trsStageListGrid" the button template "btnLevel" with "txtLevel" and "imgLock".
+// "Viewport/trsStageListGrid" the button template "btnLevel" with "txtLevel" and "imgLock". A
+// button's optional "imgFrame" shows the prefab field "lockedFrame" (a sprite) on locked levels.
+#include <string>
 #include <vector>
 
 #include "engine/resources/Sprite.h"
@@ -43,6 +45,8 @@ public:
     void RefrenshLevelList1();
     void EnterLevel(double levelId);
 
+    void Load(const Fields& f) override;
+
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -55,6 +59,9 @@ private:
     void OnLevelButton(double levelId);
 
     double unlocked_ = 1;
+    std::string lockedFramePath_;
+    SpritePtr openFrame_, lockedFrame_;
+    std::vector<Handle<Image>> frames_;
     std::vector<int> clickIds_;  // each button's level listener, so its click sound stays
     bool listening_ = false;
 };

@@ -77,7 +77,7 @@ TEST_F(StageListTest, AReturningPlayerStartsHomeAndStartShowsEveryLevelWithItsLo
         const double level = i + 1;
         const bool open = level <= 3;
         auto* button = cell->GetComponent<Button>();
-        auto* thumb = cell->Find("imgThumb")->GetComponent<Image>();
+        auto* thumb = cell->GetComponent<Image>();
         EXPECT_EQ(cell->Find("txtLevel")->GetComponent<Text>()->text(), "Level " + Tool::NumberText(level));
         EXPECT_EQ(button->interactable(), open) << level;
         EXPECT_EQ(cell->Find("imgLock")->activeSelf(), !open) << level;
