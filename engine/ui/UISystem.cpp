@@ -219,6 +219,20 @@ void UISystem::BuildList() {
         for (const MeshPart& part : parts) {
             const VertexHelper& mesh = part.mesh;
             if (mesh.indices.empty()) continue;
+            // Nothing to draw: a part wholly transparent, or wholly outside its mask (the
+            // rows of a long scrolled list). Raycasts do not come through here.
+            bool seen = false;
+            Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+            for (const UIVertex& v : mesh.vertices) {
+                seen = seen || v.color.a > 0;
+                const Vec2 p = w.Apply(v.position);
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+            }
+            if (!seen) continue;
+            if (n.clipped && (hi.x < n.clip.x || lo.x > n.clip.x + n.clip.width || hi.y < n.clip.y ||
+                              lo.y > n.clip.y + n.clip.height))
+                continue;
             uint32_t base = list.Begin(part.texture, clip);
             Color last{-1, -1, -1, -1};
             uint32_t packed = 0;
