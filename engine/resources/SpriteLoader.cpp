@@ -7,6 +7,7 @@
 #include <atomic>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -132,10 +133,17 @@ std::vector<SpritePtr> LoadPngs(const std::vector<PngFile>& files) {
     IMG_Init(IMG_INIT_PNG);  // once here, so the threads do not race to set the decoder up
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t helpers = std::min<size_t>({cores - 1, 7, files.size() > 0 ? files.size() - 1 : 0});
-    std::vector<std::thread> threads;
-    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    // SDL's threads, so the error text a failed decode leaves in SDL's per-thread storage is freed
+    // when the thread ends.
+    std::vector<SDL_Thread*> threads;
+    auto run = [](void* w) {
+        (*static_cast<decltype(work)*>(w))();
+        return 0;
+    };
+    for (size_t t = 0; t < helpers; ++t)
+        if (SDL_Thread* th = SDL_CreateThread(run, "png-decode", &work)) threads.push_back(th);
     work();
-    for (auto& t : threads) t.join();
+    for (SDL_Thread* th : threads) SDL_WaitThread(th, nullptr);
 
     std::vector<SpritePtr> out(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
