@@ -6,9 +6,11 @@
 #include "game/levels/AnimatorEvent.h"
 #include "game/levels/IAdaptiveEvent.h"
 #include "game/levels/ItemDrags.h"
+#include "game/levels/MainScrollView.h"
 #include "game/levels/PinchZoom.h"
 #include "game/levels/UILevelPass.h"
 #include "game/levels/UIMain.h"
+#include "game/levels/UIStageList.h"
 
 namespace game {
 
@@ -21,6 +23,8 @@ void RegisterLevelsComponents() {
     ComponentRegistry::Register<UIMain>("UIMain");
     ComponentRegistry::Register<UILevelPass>("UILevelPass");
     ComponentRegistry::Register<AniCoin>("AniCoin");
+    ComponentRegistry::Register<UIStageList>("UIStageList");
+    ComponentRegistry::Register<MainScrollView>("MainScrollView");
 }
 
 }  // namespace game

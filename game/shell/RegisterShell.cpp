@@ -7,6 +7,7 @@
 #include "game/shell/UGUIEventListener.h"
 #include "game/shell/UIBase.h"
 #include "game/shell/UICallBack.h"
+#include "game/shell/UIHome.h"
 #include "game/shell/UIManager.h"
 #include "game/shell/UINoNetwork.h"
 #include "game/shell/UITips.h"
@@ -27,6 +28,7 @@ void RegisterShellComponents() {
     ComponentRegistry::Register<UniversalToggle>("UniversalToggle");
     ComponentRegistry::Register<UGUIEventListener>("UGUIEventListener");
     ComponentRegistry::Register<EventPermeate>("EventPermeate");
+    ComponentRegistry::Register<UIHome>("UIHome");
 }
 
 }  // namespace game

@@ -14,8 +14,6 @@ inline std::vector<eng::TestHost::ExpectedError> GameContentGaps() {
     return {
         {"no prefab 'Prefabs/UI/UIGuide'", T::AnyNumber},
         {"the screen 'UIGuide' could not be created", T::AnyNumber},
-        {"no prefab 'Prefabs/UI/UIHome'", T::AnyNumber},
-        {"the screen 'UIHome' could not be created", T::AnyNumber},
         {"no prefab 'Prefabs/UI/UILevelTips'", T::AnyNumber},
         {"the screen 'UILevelTips' could not be created", T::AnyNumber},
         {"no prefab 'Prefabs/UI/UIRate'", T::AnyNumber},
