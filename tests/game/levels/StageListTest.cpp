@@ -177,13 +177,18 @@ TEST_F(StageListTest, WithoutANetworkALevelWaitsForTheNoNetworkScreen) {
     BootReturning(3);
     PressStart();
     eng::Application::SetInternetReachability(eng::NetworkReachability::NotReachable);
-    host_->ExpectError("no prefab 'Prefabs/UI/UINoNetwork'");
-    host_->ExpectError("the screen 'UINoNetwork' could not be created");
     ASSERT_TRUE(Tap("trsStageListGrid/#0"));
     host_->Frames(1);
     EXPECT_EQ(ui().curLevel, 0);
     EXPECT_TRUE(ui().GetUIActive("UIStageList"));
+    EXPECT_TRUE(ui().GetUIActive("UINoNetwork"));
+    // The network is back: the retry enters the level that was held.
     eng::Application::SetInternetReachability(eng::NetworkReachability::ReachableViaLocalAreaNetwork);
+    host_->Wait(0.5);  // the pop-in
+    ASSERT_TRUE(Tap("UINoNetwork/BG/btnTryAgain"));
+    host_->Frames(2);
+    EXPECT_EQ(ui().curLevel, 1);
+    EXPECT_FALSE(ui().GetUIActive("UINoNetwork"));
 }
 
 TEST_F(StageListTest, HomeAndReturnLeaveTheLevelAndGoHome) {
