@@ -18,6 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/host/TestHost.h"
 #include "engine/input/Input.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureRegistry.h"
 #include "engine/resources/Resources.h"
@@ -106,55 +107,37 @@ BENCHMARK(BM_OpenLevelCold)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // What a hand-written SDL game would draw for the level: each image's texture regions into their
 // screen rectangles, clipped to the picture window.
-struct HandQuad {
+// One draw of the frame as plain SDL data: the triangles the engine handed the renderer, with the
+// native textures, clip rectangles and per-draw vertex spans fixed once, as a hand-written loop
+// drawing a static scene would keep them.
+struct HandDraw {
     SDL_Texture* texture;
-    SDL_Rect source;
-    SDL_FRect dest;
-    double angle;
-    SDL_Color color;
+    SDL_Rect clip;
     bool clipped;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
 };
 
-std::vector<HandQuad> Collect(Game& g, SDL_Rect& clip) {
-    std::vector<HandQuad> quads;
-    const float h = static_cast<float>(g.host->app().renderer()->height());
-    GameObject* window = g.host->Find("Content/mask");
-    const Rect w = window ? window->transform().WorldRect() : Rect{};
-    clip = {static_cast<int>(w.x), static_cast<int>(h - w.y - w.height), static_cast<int>(w.width),
-            static_cast<int>(w.height)};
-    g.host->scene().Walk([&](GameObject& o) {
-        if (!o.activeInHierarchy()) return false;
-        auto* img = o.GetComponent<Image>();
-        if (!img || !img->sprite || img->color.a <= 0) return true;
-        RectTransform& t = o.transform();
-        const Vec3 ls = t.lossyScale();
-        const Vec2 size = t.size();
-        const Rect r = t.rect();
-        const bool clipped = window && o.IsChildOf(window);
-        const std::vector<SpriteTile>& tiles =
-            img->sprite->vector && img->raster() ? img->raster()->tiles() : img->sprite->tiles;
-        for (const SpriteTile& tile : tiles) {
-            if (!tile.texture) continue;
-            // The tile's part of the rect, in local units, then its centre in world space.
-            const float fx = r.width / img->sprite->size.x, fy = r.height / img->sprite->size.y;
-            const Vec2 localCentre{r.x + (tile.dest.x + tile.dest.width / 2) * fx,
-                                   r.y + (tile.dest.y + tile.dest.height / 2) * fy};
-            const Vec2 c = t.TransformPoint(localCentre);
-            const float dw = tile.dest.width * fx * ls.x, dh = tile.dest.height * fy * ls.y;
-            SDL_Color col{static_cast<Uint8>(img->color.r * 255), static_cast<Uint8>(img->color.g * 255),
-                          static_cast<Uint8>(img->color.b * 255), static_cast<Uint8>(img->color.a * 255)};
-            quads.push_back({static_cast<SDL_Texture*>(tile.texture->native()),
-                             {static_cast<int>(tile.source.x), static_cast<int>(tile.source.y),
-                              static_cast<int>(tile.source.width), static_cast<int>(tile.source.height)},
-                             {c.x - dw / 2, h - c.y - dh / 2, dw, dh},
-                             -static_cast<double>(t.eulerZ()),
-                             col,
-                             clipped});
+std::vector<HandDraw> Collect(Game& g) {
+    std::vector<HandDraw> draws;
+    const DrawList& list = g.host->app().ui()->drawList();
+    for (const DrawCommand& cmd : list.commands) {
+        if (cmd.indexCount == 0) continue;
+        const int* idx = list.indices.data() + cmd.firstIndex;
+        auto [lo, hi] = std::minmax_element(idx, idx + cmd.indexCount);
+        HandDraw d{cmd.texture ? static_cast<SDL_Texture*>(cmd.texture->native()) : nullptr,
+                   {cmd.clip.x, cmd.clip.y, cmd.clip.w, cmd.clip.h},
+                   cmd.clip.enabled(),
+                   {},
+                   {}};
+        for (int v = *lo; v <= *hi; ++v) {
+            const Vertex& x = list.vertices[static_cast<size_t>(v)];
+            d.vertices.push_back({{x.x, x.y}, {x.r, x.g, x.b, x.a}, {x.u, x.v}});
         }
-        (void)size;
-        return true;
-    });
-    return quads;
+        for (uint32_t i = 0; i < cmd.indexCount; ++i) d.indices.push_back(idx[i] - *lo);
+        draws.push_back(std::move(d));
+    }
+    return draws;
 }
 
 void BM_LevelFrame(benchmark::State& state) {
@@ -172,27 +155,24 @@ void BM_LevelFrameHandWrittenSdl(benchmark::State& state) {
     if (!g.ok) return state.SkipWithError("the game did not start");
     g.Open(kDenseLevel);
     for (int i = 0; i < 10; ++i) g.Frame();
-    SDL_Rect clip{};
-    const std::vector<HandQuad> quads = Collect(g, clip);
+    const std::vector<HandDraw> draws = Collect(g);  // the textures stay alive: the level stays open
     Renderer& renderer = *g.host->app().renderer();
     auto* r = SDL_GetRenderer(static_cast<SDL_Window*>(renderer.nativeWindow()));
+    size_t triangles = 0;
+    for (const HandDraw& d : draws) triangles += d.indices.size() / 3;
     for (auto _ : state) {
         renderer.BeginFrame(Color::Black());
-        for (const HandQuad& q : quads) {
-            SDL_RenderSetClipRect(r, q.clipped ? &clip : nullptr);
-            SDL_SetTextureColorMod(q.texture, q.color.r, q.color.g, q.color.b);
-            SDL_SetTextureAlphaMod(q.texture, q.color.a);
-            SDL_RenderCopyExF(r, q.texture, &q.source, &q.dest, q.angle, nullptr, SDL_FLIP_NONE);
+        for (const HandDraw& d : draws) {
+            SDL_RenderSetClipRect(r, d.clipped ? &d.clip : nullptr);
+            SDL_RenderGeometry(r, d.texture, d.vertices.data(), static_cast<int>(d.vertices.size()),
+                               d.indices.data(), static_cast<int>(d.indices.size()));
         }
         SDL_RenderSetClipRect(r, nullptr);
         renderer.Finish();
         renderer.Present();
     }
-    for (const HandQuad& q : quads) {
-        SDL_SetTextureColorMod(q.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(q.texture, 255);
-    }
-    state.counters["quads"] = static_cast<double>(quads.size());
+    state.counters["draws"] = static_cast<double>(draws.size());
+    state.counters["triangles"] = static_cast<double>(triangles);
 }
 BENCHMARK(BM_LevelFrameHandWrittenSdl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
