@@ -3,9 +3,15 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/levels/AniEvent.h"
 #include "game/levels/AnimatorEvent.h"
+#include "game/levels/Guide.h"
+#include "game/levels/HollowOutMask.h"
 #include "game/levels/IAdaptiveEvent.h"
+#include "game/levels/ImageWithHole.h"
 #include "game/levels/ItemDrags.h"
 #include "game/levels/PinchZoom.h"
+#include "game/levels/UIGuide.h"
+#include "game/levels/UILevelTips.h"
+#include "game/levels/UISKip.h"
 
 namespace game {
 
@@ -15,6 +21,12 @@ void RegisterLevelsComponents() {
     ComponentRegistry::Register<IAdaptiveEvent>("IAdaptiveEvent");
     ComponentRegistry::Register<AnimatorEvent>("AnimatorEvent");
     ComponentRegistry::Register<AniEvent>("AniEvent");
+    ComponentRegistry::Register<UISKip>("UISKip");
+    ComponentRegistry::Register<UILevelTips>("UILevelTips");
+    ComponentRegistry::Register<Guide>("Guide");
+    ComponentRegistry::Register<UIGuide>("UIGuide");
+    ComponentRegistry::Register<ImageWithHole>("ImageWithHole");
+    ComponentRegistry::Register<HollowOutMask>("HollowOutMask");
 }
 
 }  // namespace game

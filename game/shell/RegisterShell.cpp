@@ -1,6 +1,7 @@
 #include "game/shell/RegisterShell.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/shell/EventPermeate.h"
 #include "game/shell/SetCameraAndCanvas.h"
 #include "game/shell/UIBase.h"
 #include "game/shell/UICallBack.h"
@@ -17,6 +18,7 @@ void RegisterShellComponents() {
     ComponentRegistry::Register<SetCameraAndCanvas>("SetCameraAndCanvas");
     ComponentRegistry::Register<UITips>("UITips");
     ComponentRegistry::Register<UniversalButton>("UniversalButton");
+    ComponentRegistry::Register<EventPermeate>("EventPermeate");
 }
 
 }  // namespace game
