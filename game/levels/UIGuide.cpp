@@ -1,5 +1,6 @@
 #include "game/levels/UIGuide.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Fields.h"
@@ -176,7 +177,8 @@ void UIGuide::GuideStepThree(Image* target) {
             self->HandAni();
         }
         self->guide->CenterOn(item->transform());
-        self->guide->TweenRadius(kRadiusPerScale * item->transform().localScale.x, kCloseSeconds);
+        // A mirrored item has a negative x scale; its circle is as large.
+        self->guide->TweenRadius(kRadiusPerScale * std::fabs(item->transform().localScale.x), kCloseSeconds);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "game/levels/UILevelTips.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
@@ -47,7 +49,8 @@ void UILevelTips::SetTarget(Image* target) {
         }
         if (!self || !item || !self->guide) return;
         self->guide->CenterOn(item->transform());
-        self->guide->TweenRadius(kRadiusPerScale * item->transform().localScale.x, kCloseSeconds);
+        // A mirrored item has a negative x scale; its circle is as large.
+        self->guide->TweenRadius(kRadiusPerScale * std::fabs(item->transform().localScale.x), kCloseSeconds);
     });
 }
 

@@ -70,7 +70,9 @@ TEST_F(LevelTipsTest, HintClosesOntoTheLowestRemainingItemAndOnlyThatItemTakesTh
     EXPECT_TRUE(ui().GetUIIsOpened("UILevelTips"));  // kept for the next hint
     host_->Wait(1.5);
 
-    // The next hint re-shows the same screen, opening wide before it closes onto item 3.
+    // The next hint re-shows the same screen, opening wide before it closes onto item 3, which
+    // is mirrored: its circle is as large as an unmirrored one.
+    Board()->itemInFinds[3]->transform().localScale = {-1, 1, 1};
     EventManager::DispatchEvent(EventName::FindItemsTips);
     EXPECT_EQ(Screen<UILevelTips>("UILevelTips"), tips);
     EXPECT_TRUE(ui().GetUIActive("UILevelTips"));
@@ -81,7 +83,7 @@ TEST_F(LevelTipsTest, HintClosesOntoTheLowestRemainingItemAndOnlyThatItemTakesTh
     EXPECT_GT(closing, 80);
     host_->Wait(0.35);
     EXPECT_EQ(tips->guide->target.get(), Board()->itemInFinds[3]->imgSelf.get());
-    EXPECT_NEAR(tips->guide->Radius(), 80 * Board()->itemInFinds[3]->transform().localScale.x, 0.01);
+    EXPECT_NEAR(tips->guide->Radius(), 80, 0.01);
 }
 
 class SkipTest : public LevelTipsTest {
