@@ -19,13 +19,13 @@
 #include "engine/host/TestHost.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ImageRaster.h"
 #include "engine/ui/UISystem.h"
 #include "game/GameApp.h"
-#include "game/GameReset.h"
 #include "game/shell/UIManager.h"
 #include "game/state/DataManager.h"
 #include "tests/support/GameContentGaps.h"
@@ -44,7 +44,6 @@ struct Game {
 
     Game() {
         Log::SetConsoleEnabled(false);
-        game::ResetGame();
         TestHost::Setup s;
         s.config = game::MakeAppConfig();
         s.expectErrors = test_support::GameContentGaps();  // the screens still to come
@@ -203,11 +202,11 @@ void BM_PinchToSixAndPanEverywhere(benchmark::State& state) {
     Game& g = Get();
     if (!g.ok) return state.SkipWithError("the game did not start");
     std::vector<double> ms;
+    size_t peakTextures = 0;
     for (auto _ : state) {
         g.Open(kDenseLevel);
         for (int i = 0; i < 10; ++i) g.Frame();
         ms.clear();
-        const Vec2 c{540, 1920 - 850};
         std::string steps = "pinch 540 850 6 2\n";
         g.host->app().RunSteps(steps);
         for (int i = 0; i < 125; ++i) {
@@ -215,8 +214,8 @@ void BM_PinchToSixAndPanEverywhere(benchmark::State& state) {
             g.Frame();
             ms.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            peakTextures = std::max(peakTextures, TextureRegistry::LiveBytes());
         }
-        (void)c;
         // Pan over every part of the zoomed picture, a band at a time.
         std::string pan;
         for (int band = 0; band < 6; ++band) {
@@ -225,6 +224,7 @@ void BM_PinchToSixAndPanEverywhere(benchmark::State& state) {
             pan += "drag 540 1450 540 250 0.3\n";
         }
         g.host->Run(pan);
+        peakTextures = std::max(peakTextures, TextureRegistry::LiveBytes());
     }
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
@@ -236,6 +236,7 @@ void BM_PinchToSixAndPanEverywhere(benchmark::State& state) {
     state.counters["max_over_median"] = median > 0 ? worst / median : 0;
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
+    state.counters["peak_textures_mb"] = static_cast<double>(peakTextures) / 1048576.0;
     state.counters["peak_rss_mb"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_PinchToSixAndPanEverywhere)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,7 +1,9 @@
 #include "game/GameApp.h"
 
+#include "engine/bridge/JavaBridge.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "game/GameReset.h"
 #include "game/audio/RegisterAudio.h"
 #include "game/boards/RegisterBoards.h"
 #include "game/demo/DemoComponents.h"
@@ -31,6 +33,13 @@ eng::App::Config MakeAppConfig() {
         TalvikGateDesktop::Install(app);  // the SDK's desktop stand-in, unless a test set a bridge
         if (!eng::Resources::Instantiate("Prefabs/Scene/Main", nullptr))
             eng::Log::Error("MakeAppConfig: the main scene Prefabs/Scene/Main could not be loaded");
+    };
+    // Ends what the boot started: the stand-in first, so its thread is over (when nothing else
+    // holds it) before the singletons its callbacks reach are reset. A test's own bridge stays.
+    c.teardown = [] {
+        if (dynamic_cast<TalvikGateDesktop*>(eng::JavaBridge::Current().get()))
+            eng::JavaBridge::SetCurrent(nullptr);
+        EndGameRun();
     };
     return c;
 }

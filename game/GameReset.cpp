@@ -1,7 +1,6 @@
 #include "game/GameReset.h"
 
 #include "game/audio/AudioManager.h"
-
 #include "game/sdk/TalvikApp.h"
 #include "game/sdk/TalvikSettings.h"
 #include "game/shell/EventManager.h"
@@ -11,15 +10,20 @@
 
 namespace game {
 
-void ResetGame() {
+void EndGameRun() {
     // Each subsystem adds its singletons' ResetForTests() here.
     AudioManager::ResetForTests();
     DataManager::ResetForTests();
     EventManager::ResetForTests();
     UIManager::ResetForTests();
-    TalvikApp::ResetForTests();
     TalvikSettings::ResetForTests();
     Tool::ResetForTests();
+}
+
+void ResetGame() {
+    // First: a bridge's thread may still call into the singletons.
+    TalvikApp::ResetForTests();
+    EndGameRun();
 }
 
 }  // namespace game

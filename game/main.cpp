@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/bridge/JavaBridge.h"
 #include "engine/host/App.h"
 #include "engine/host/Options.h"
 #include "game/GameApp.h"
@@ -19,12 +18,7 @@ int main(int argc, char** argv) {
         std::printf("%s", eng::OptionsUsage());
         return 0;
     }
-    int code;
-    {
-        eng::App app(*options, game::MakeAppConfig());
-        code = app.Run();
-    }
-    // Ends the SDK gate's thread before the statics its callbacks reach are destroyed.
-    eng::JavaBridge::SetCurrent(nullptr);
-    return code;
+    // The app's teardown ends the game's run too (the SDK stand-in's thread, the singletons).
+    eng::App app(*options, game::MakeAppConfig());
+    return app.Run();
 }

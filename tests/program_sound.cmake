@@ -13,8 +13,9 @@ file(SIZE ${OUT}/out.raw size)
 if(size LESS 100000)
     message(FATAL_ERROR "the device got only ${size} bytes in two seconds")
 endif()
-# Half a second in: the music has started, so the samples are not all zero.
-file(READ ${OUT}/out.raw samples HEX OFFSET 44100 LIMIT 8192)
+# From half a second in, the music has started, so the samples are not all zero (the rest of the
+# recording, not a fixed window: a loaded machine starts the music later).
+file(READ ${OUT}/out.raw samples HEX OFFSET 44100)
 if(samples MATCHES "^0*$")
     message(FATAL_ERROR "the device played only silence")
 endif()

@@ -18,6 +18,12 @@ Scene::Scene() {
 
 Scene::~Scene() {
     Clear();
+    // Last made, first gone; each out of the list before it goes, as it may still reach the scene.
+    while (!services_.empty()) {
+        std::unique_ptr<SceneService> last = std::move(services_.back().second);
+        services_.pop_back();
+        last.reset();
+    }
     if (current == this) current = nullptr;
 }
 
@@ -249,6 +255,8 @@ void Scene::Clear() {
     routines_.clear();
     pendingStart_.clear();
     FreeDestroyed();
+    // By index: a service told may make another.
+    for (size_t i = 0; i < services_.size(); ++i) services_[i].second->OnSceneCleared();
 }
 
 }  // namespace eng

@@ -6,10 +6,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneService.h"
 
 namespace eng {
 
@@ -54,8 +56,27 @@ public:
     void StopRoutinesOf(const Component* host);
     int routineCount() const;
 
-    // Destroys every object now and frees them; the scene is empty afterwards.
+    // Destroys every object now and frees them; the scene is empty afterwards (its services stay,
+    // told of it).
     void Clear();
+
+    // The scene's service of type T (a SceneService built from the scene), made on first use.
+    // The scene owns it: it goes with the scene, after the objects, in the reverse order of making.
+    template <class T>
+    T& Service() {
+        if (T* s = FindService<T>()) return *s;
+        auto made = std::make_unique<T>(*this);
+        T* raw = made.get();
+        services_.push_back({std::type_index(typeid(T)), std::move(made)});
+        return *raw;
+    }
+    // The service of type T if it was made, else null.
+    template <class T>
+    T* FindService() const {
+        for (const auto& [type, service] : services_)
+            if (type == std::type_index(typeid(T))) return static_cast<T*>(service.get());
+        return nullptr;
+    }
 
 private:
     friend class GameObject;
@@ -81,6 +102,7 @@ private:
     std::vector<Handle<Component>> pendingStart_;
     std::vector<RoutineEntry> routines_;
     std::vector<Hook> hooks_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<SceneService>>> services_;
     std::vector<Component*> updateScratch_;
     uint64_t nextRoutineId_ = 1;
     int nextHookId_ = 1;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
+
+#include "engine/core/TimeState.h"
 
 namespace eng::Time {
 
@@ -17,9 +20,16 @@ struct State {
     Clock::time_point last;
     std::function<int64_t()> wall;
 };
+// The runs' clocks alive, newest last (an app owns each).
+std::vector<State*>& Runs() {
+    static std::vector<State*> runs;
+    return runs;
+}
 State& S() {
-    static State s;
-    return s;
+    auto& runs = Runs();
+    if (!runs.empty()) return *runs.back();
+    static State process;
+    return process;
 }
 }  // namespace
 
@@ -87,3 +97,18 @@ void SetWallClock(std::function<int64_t()> clock) {
 }
 
 }  // namespace eng::Time
+
+namespace eng {
+
+struct TimeState::Data : Time::State {};
+
+TimeState::TimeState() : data_(std::make_unique<Data>()) {
+    Time::Runs().push_back(data_.get());
+}
+
+TimeState::~TimeState() {
+    auto& runs = Time::Runs();
+    runs.erase(std::remove(runs.begin(), runs.end(), data_.get()), runs.end());
+}
+
+}  // namespace eng

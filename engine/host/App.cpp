@@ -16,10 +16,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TimeState.h"
 #include "engine/host/SceneDump.h"
 #include "engine/host/ScriptRunner.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputState.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
@@ -96,9 +98,11 @@ bool App::Init() {
             Log::Error("App: the data folder is not locked (" + lockError + "); the run goes on");
             break;
     }
+    started_ = true;
     if (!options_.contentDir.empty()) Resources::SetRoot(options_.contentDir);
     Screen::Set(options_.width, options_.height, options_.dpi);
-    Time::Reset();
+    // The run's own clock and input, fresh: nothing an earlier run set or held reaches this one.
+    time_ = std::make_unique<TimeState>();
     Time::SetFixedStep(options_.fixedDt);
 
     RendererOptions ro;
@@ -110,7 +114,7 @@ bool App::Init() {
     if (!renderer_) {
         Log::Error("App: no renderer; the run goes on without drawing");
     }
-    Input::Reset();
+    input_ = std::make_unique<InputState>();
     Input::SetScreenSize(options_.width, options_.height);
     AudioSystem::Init();  // without a device the game runs silent
 
@@ -310,20 +314,39 @@ int App::Run() {
     return exitCode_;
 }
 
+// The program's one teardown, in order: each step ends only what no later step reaches. Also after
+// a failed Init (from the data folder on).
 void App::Shutdown() {
-    if (!initialised_) return;
-    EndRun();  // torn down mid-run (the test host)
+    if (!started_) return;
+    started_ = false;
+    // The run's end, however it came (the test host tears down mid-run): the quit handlers save
+    // while the scene is whole.
+    if (initialised_) EndRun();
     initialised_ = false;
+    // No more input: the device's and the script's.
     if (scene_) scene_->RemovePhaseHook(inputHook_);
     script_.reset();
+    // The scene's objects; their OnDestroy still reaches the scene, its tweens, the event and UI
+    // systems, Input and Time.
     if (scene_) scene_->Clear();
+    // The systems that walk the objects, then the scene with its services (the tweens): no scene
+    // is current any more. With the objects gone nothing reads the run's input.
     ui_.reset();
     events_.reset();
     scene_.reset();
+    input_.reset();
+    // The game's per-run state; the objects it pointed into are gone, nothing calls it any more.
+    if (config_.teardown) config_.teardown();
+    // Caches, audio and the window.
     Resources::Clear();
     AudioClip::ClearCache();
     AudioSystem::Shutdown();
     renderer_.reset();
+    // The run's flags and what it changed of the device, and, last, its clock (the game's teardown
+    // may still read the time).
+    Application::ResetRun();
+    Screen::SetTargetFrameRate(-1);
+    time_.reset();
     dataLock_.Release();
 }
 

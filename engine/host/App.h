@@ -18,6 +18,8 @@ class EventSystem;
 class Renderer;
 class ScriptRunner;
 class GameObject;
+class InputState;
+class TimeState;
 
 class App {
 public:
@@ -29,6 +31,9 @@ public:
         std::function<void(App&)> boot;
         // Registers the game's component types (before any prefab loads).
         std::function<void()> registerComponents;
+        // Ends what the boot started (the game's per-run state), in Shutdown once the scene and
+        // its services are gone and before the caches and the window go.
+        std::function<void()> teardown;
     };
 
     App(Options options, Config config);
@@ -44,6 +49,8 @@ public:
     // The parts, for the test host: Init once, then Frame as often as wanted, then Shutdown.
     bool Init();
     void Frame();
+    // The one teardown, in order (see App.cpp); the destructor runs it too. Afterwards no scene is
+    // current, no event or UI system is, the run's input and clock are gone, no quit is asked.
     void Shutdown();
     bool running() const;
 
@@ -73,6 +80,9 @@ private:
     Options options_;
     Config config_;
     FolderLock dataLock_;  // held from Init to the end of Shutdown
+    // The run's own clock and input (Time::, Input:: read them), made in Init, ended in Shutdown.
+    std::unique_ptr<TimeState> time_;
+    std::unique_ptr<InputState> input_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<EventSystem> events_;
@@ -85,7 +95,8 @@ private:
     int frames_ = 0;
     int exitCode_ = 0;
     bool quit_ = false;
-    bool ended_ = false;  // the quit handlers ran
+    bool ended_ = false;    // the quit handlers ran
+    bool started_ = false;  // Init got past the data folder: Shutdown has something to end
     bool initialised_ = false;
     int inputHook_ = 0;
 };

@@ -93,14 +93,15 @@ TestHost::TestHost(Setup setup) : setup_(std::move(setup)) {
     o.frames = setup_.frames;
     app_ = std::make_unique<App>(o, setup_.config);
     ok_ = app_->Init();
-    // The wall clock moves with engine time, so timers measured in dates behave.
+    // The wall clock moves with engine time, so timers measured in dates behave. It is the run's
+    // clock's, and goes with it.
     int64_t base = setup_.wallClock;
     Time::SetWallClock([base] { return base + static_cast<int64_t>(Time::time()); });
 }
 
 TestHost::~TestHost() {
     app_.reset();
-    Time::SetWallClock(nullptr);
+    Time::SetWallClock(nullptr);  // a start that ended before its clock set the process's
     Log::RemoveHook(logHook_);
     for (const Expected& e : expected_)
         if (!e.seen && e.error.times == Times::AtLeastOnce)

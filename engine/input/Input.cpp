@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputState.h"
 #include "engine/platform/Application.h"
 
 namespace eng::Input {
@@ -56,9 +57,16 @@ struct State {
     bool quit = false;
 };
 
+// The runs' states alive, newest last (an app owns each).
+std::vector<State*>& Runs() {
+    static std::vector<State*> runs;
+    return runs;
+}
 State& S() {
-    static State s;
-    return s;
+    auto& runs = Runs();
+    if (!runs.empty()) return *runs.back();
+    static State process;
+    return process;
 }
 
 void Rebuild() {
@@ -462,3 +470,18 @@ void Reset() {
 }
 
 }  // namespace eng::Input
+
+namespace eng {
+
+struct InputState::Data : Input::State {};
+
+InputState::InputState() : data_(std::make_unique<Data>()) {
+    Input::Runs().push_back(data_.get());
+}
+
+InputState::~InputState() {
+    auto& runs = Input::Runs();
+    runs.erase(std::remove(runs.begin(), runs.end(), data_.get()), runs.end());
+}
+
+}  // namespace eng

@@ -237,6 +237,14 @@ bool isPaused() {
     return p.paused;
 }
 
+void ResetRun() {
+    quitFlag = false;
+    reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    auto& p = P();
+    std::lock_guard lock(p.mutex);
+    p.paused = false;
+}
+
 std::string systemLocale() {
     {
         auto& s = S();

@@ -49,6 +49,11 @@ void RemovePauseHandler(int id);
 void NotifyPause(bool paused);  // from the input's event processing; a repeated state is dropped
 bool isPaused();
 
+// The run is over (the program's teardown): no quit asked, not paused (no handler is called), the
+// network reachable again, so the next run in this process starts as a fresh program does.
+// Handlers stay with whoever added them.
+void ResetRun();
+
 // The system's preferred locale as a BCP 47 tag ("en-US", "zh-Hans-CN"); overridable.
 std::string systemLocale();
 void SetSystemLocale(const std::string& tag);  // empty restores detection

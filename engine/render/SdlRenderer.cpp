@@ -139,6 +139,10 @@ bool SdlRenderer::Open(const RendererOptions& options) {
         int side = std::min(info.max_texture_width, info.max_texture_height);
         maxTextureSize_ = side > 0 ? std::min(side, kPhoneTextureLimit) : kPhoneTextureLimit;
     }
+    // Offscreen, presenting swaps nothing, so Mesa never ends a frame and keeps every frame's
+    // commands (about a megabyte a frame): finish each frame at present as a display's swap would.
+    if (headless_ && backend_.rfind("opengl", 0) == 0)
+        glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     if (SDL_RenderSetLogicalSize(renderer_, width_, height_) != 0)
         Log::Error(SdlError("SdlRenderer: SDL_RenderSetLogicalSize failed"));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -286,7 +290,9 @@ bool SdlRenderer::Capture(CapturedFrame& out) {
 }
 
 void SdlRenderer::Present() {
-    if (renderer_) SDL_RenderPresent(renderer_);
+    if (!renderer_) return;
+    SDL_RenderPresent(renderer_);
+    if (glFinish_) glFinish_();
 }
 
 }  // namespace eng

@@ -44,6 +44,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool videoStarted_ = false;
     bool headless_ = false;
+    void (*glFinish_)() = nullptr;  // headless GL only: see Open
     int width_ = 0, height_ = 0;
     int maxTextureSize_ = 2048;
     std::string backend_;

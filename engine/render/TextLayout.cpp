@@ -63,7 +63,8 @@ void TextLayout::AddLine(const Paragraph& p, size_t begin, size_t end, std::vect
     out.push_back(std::move(line));
 }
 
-void TextLayout::Wrap(const Paragraph& p, int maxWidth, std::vector<TextLine>& out) {
+void TextLayout::Wrap(const Paragraph& p, int maxWidth, TextBlock& block) {
+    std::vector<TextLine>& out = block.lines;
     const size_t n = p.text.size();
     if (maxWidth <= 0 || n == 0) {
         AddLine(p, 0, n, out);
@@ -106,6 +107,7 @@ void TextLayout::Wrap(const Paragraph& p, int maxWidth, std::vector<TextLine>& o
             cut = k;
         }
         AddLine(p, start, trim(start, cut), out);
+        block.brokeWord = true;
         start = cut;
         if (trim(start, wordEnd) == start) start = wordEnd;  // only spaces were left of the word
     }
@@ -119,7 +121,7 @@ TextBlock TextLayout::Layout(std::u32string_view text, int maxWidth, float lineS
         size_t nl = text.find(U'\n', start);
         std::u32string_view para = text.substr(start, nl == std::u32string_view::npos ? nl : nl - start);
         if (!para.empty() && para.back() == U'\r') para.remove_suffix(1);
-        Wrap(Prepare(para), maxWidth, block.lines);
+        Wrap(Prepare(para), maxWidth, block);
         if (nl == std::u32string_view::npos) break;
         start = nl + 1;
     }

@@ -28,6 +28,7 @@ struct TextBlock {
     int lineHeight = 0;         // baseline to baseline
     int ascent = 0;             // first line top to its baseline
     bool ok = false;            // false: no font could be opened (logged)
+    bool brokeWord = false;     // a word wider than the line was split between characters
 };
 
 class TextLayout {
@@ -45,7 +46,7 @@ private:
     Paragraph Prepare(std::u32string_view text);
     std::vector<TextRun> Runs(const Paragraph& p, size_t begin, size_t end);
     int Width(const Paragraph& p, size_t begin, size_t end);
-    void Wrap(const Paragraph& p, int maxWidth, std::vector<TextLine>& out);
+    void Wrap(const Paragraph& p, int maxWidth, TextBlock& out);
     void AddLine(const Paragraph& p, size_t begin, size_t end, std::vector<TextLine>& out);
 
     FontSet& fonts_;

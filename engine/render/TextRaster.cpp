@@ -115,8 +115,10 @@ TextImage Render(std::string_view utf8, const TextStyle& style, Vec2 box, float 
     };
     TextBlock block = layout(size);
     if (style.bestFit && box.y > 0 && block.ok) {
+        // A word split between characters does not fit either: shrink before breaking words.
         auto fits = [&](const TextBlock& b) {
-            return b.height <= box.y * scale + 0.5f && (box.x <= 0 || b.width <= box.x * scale + 0.5f);
+            return b.height <= box.y * scale + 0.5f && (box.x <= 0 || b.width <= box.x * scale + 0.5f) &&
+                   !b.brokeWord;
         };
         const int floorSize = std::clamp(style.minSize, 1, size);
         while (!fits(block) && size > floorSize) block = layout(--size);

@@ -1,7 +1,9 @@
 #include "engine/render/TextureRegistry.h"
 
 #include <mutex>
+
 #include <unordered_set>
+#include "engine/render/Texture.h"
 
 namespace eng::TextureRegistry {
 namespace {
@@ -32,6 +34,13 @@ bool Remove(const Texture* texture) {
 bool IsLive(const Texture* texture) {
     std::lock_guard lock(Mutex());
     return Live().count(texture) > 0;
+}
+
+size_t LiveBytes() {
+    std::lock_guard lock(Mutex());
+    size_t bytes = 0;
+    for (const Texture* t : Live()) bytes += static_cast<size_t>(t->width()) * t->height() * 4;
+    return bytes;
 }
 
 void Clear() {

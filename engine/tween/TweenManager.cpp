@@ -8,39 +8,22 @@
 
 namespace eng {
 
-namespace {
-// Managers by scene. A scene has no destruction signal, so each manager keeps a detached (never
-// drawn, never walked) object in its scene: once that object is gone the entry is stale.
-std::vector<std::shared_ptr<TweenManager>>& Registry() {
-    static std::vector<std::shared_ptr<TweenManager>> managers;
-    return managers;
-}
-constexpr const char* kSentinelName = "[TweenManager]";
-}  // namespace
-
 TweenManager::TweenManager(Scene& scene) : scene_(&scene) {
-    sentinel_ = GameObject::CreateDetached(scene, kSentinelName);
+    hook_ = scene.AddPhaseHook(FramePhase::Tweens, [this] { Tick(Time::deltaTime()); });
 }
 
-TweenManager::~TweenManager() = default;
+// The scene is ending: its tweens end with it, none plays on.
+TweenManager::~TweenManager() {
+    scene_->RemovePhaseHook(hook_);
+    KillAll();
+}
 
 TweenManager& TweenManager::For(Scene& scene) {
-    auto& all = Registry();
-    for (auto it = all.begin(); it != all.end(); ++it) {
-        if ((*it)->scene_ != &scene) continue;
-        if ((*it)->sentinel_) return **it;
-        // The scene there was cleared or replaced: its hook (if any) holds only a weak reference.
-        (*it)->KillAll();
-        all.erase(it);
-        break;
-    }
-    auto m = std::make_shared<TweenManager>(scene);
-    std::weak_ptr<TweenManager> weak = m;
-    m->hook_ = scene.AddPhaseHook(FramePhase::Tweens, [weak] {
-        if (auto self = weak.lock()) self->Tick(Time::deltaTime());
-    });
-    all.push_back(m);
-    return *m;
+    return scene.Service<TweenManager>();
+}
+
+TweenManager* TweenManager::Find(const Scene& scene) {
+    return scene.FindService<TweenManager>();
 }
 
 void TweenManager::Add(TweenPtr t) {
@@ -57,8 +40,6 @@ void TweenManager::Tick(float dt) {
         return;
     }
     ticking_ = true;
-    // Ticking means the scene lives: after a Scene::Clear the marker comes back.
-    if (!sentinel_) sentinel_ = GameObject::CreateDetached(*scene_, kSentinelName);
     for (auto& t : pending_) active_.push_back(std::move(t));
     pending_.clear();
     size_t n = active_.size();

@@ -1,10 +1,11 @@
 #pragma once
-// Plays the tweens of one scene in its Tweens phase. One per scene, made on first use; tweens
-// added during a tick start with the next one. A Scene::Clear ends them all with the objects.
+// Plays the tweens of one scene in its Tweens phase. One per scene, made on first use and owned by
+// the scene (a scene service); tweens added during a tick start with the next one. A Scene::Clear
+// ends them all with the objects, and so does the scene's end.
 #include <memory>
 #include <vector>
 
-#include "engine/core/Handle.h"
+#include "engine/core/SceneService.h"
 #include "engine/tween/Tween.h"
 
 namespace eng {
@@ -12,11 +13,14 @@ namespace eng {
 class Scene;
 class GameObject;
 
-class TweenManager {
+class TweenManager : public SceneService {
 public:
     // The scene's manager, hooked into its Tweens phase on first use.
     static TweenManager& For(Scene& scene);
-    ~TweenManager();
+    // The scene's manager if it has one, else null.
+    static TweenManager* Find(const Scene& scene);
+    explicit TweenManager(Scene& scene);
+    ~TweenManager() override;
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
@@ -30,12 +34,11 @@ public:
     // Tweens alive here, the waiting ones included.
     int count() const;
 
-    explicit TweenManager(Scene& scene);
+    void OnSceneCleared() override { KillAll(); }
 
 private:
     Scene* scene_;
     int hook_ = 0;
-    Handle<GameObject> sentinel_;  // dies with the scene's objects: tells a stale manager
     std::vector<TweenPtr> active_, pending_;
     bool ticking_ = false;
 };

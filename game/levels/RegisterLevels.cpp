@@ -10,7 +10,9 @@
 #include "game/levels/ItemDrags.h"
 #include "game/levels/PinchZoom.h"
 #include "game/levels/UIGuide.h"
+#include "game/levels/UILevelPass.h"
 #include "game/levels/UILevelTips.h"
+#include "game/levels/UIMain.h"
 #include "game/levels/UISKip.h"
 
 namespace game {
@@ -21,6 +23,8 @@ void RegisterLevelsComponents() {
     ComponentRegistry::Register<IAdaptiveEvent>("IAdaptiveEvent");
     ComponentRegistry::Register<AnimatorEvent>("AnimatorEvent");
     ComponentRegistry::Register<AniEvent>("AniEvent");
+    ComponentRegistry::Register<UIMain>("UIMain");
+    ComponentRegistry::Register<UILevelPass>("UILevelPass");
     ComponentRegistry::Register<UISKip>("UISKip");
     ComponentRegistry::Register<UILevelTips>("UILevelTips");
     ComponentRegistry::Register<Guide>("Guide");

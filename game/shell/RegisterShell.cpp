@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/shell/EventPermeate.h"
+#include "game/shell/LanguageText.h"
 #include "game/shell/SetCameraAndCanvas.h"
 #include "game/shell/UIBase.h"
 #include "game/shell/UICallBack.h"
@@ -18,6 +19,7 @@ void RegisterShellComponents() {
     ComponentRegistry::Register<SetCameraAndCanvas>("SetCameraAndCanvas");
     ComponentRegistry::Register<UITips>("UITips");
     ComponentRegistry::Register<UniversalButton>("UniversalButton");
+    ComponentRegistry::Register<LanguageText>("LanguageText");
     ComponentRegistry::Register<EventPermeate>("EventPermeate");
 }
 

@@ -10,6 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/tween/UITweens.h"
 #include "game/audio/AudioManager.h"
+#include "game/levels/UILevelPass.h"
 #include "game/sdk/OnIntersListener.h"
 #include "game/sdk/TalvikApp.h"
 #include "game/shell/DataPath.h"
@@ -49,7 +50,11 @@ void UIManager::GetImgCorrect(Vec3, float) {
 
     if (curLevel < levels) {
         // The result screen's success panel.
-        GetUIComponent(UIName::UILevelPass, true);
+        UIBase* screen = GetUIComponent(UIName::UILevelPass, true);
+        if (auto* pass = dynamic_cast<UILevelPass*>(screen))
+            pass->SetData(true);
+        else if (screen)
+            Log::Error("UIManager::GetImgCorrect: the screen 'UILevelPass' has no UILevelPass component");
         return;
     }
 

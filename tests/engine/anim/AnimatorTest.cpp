@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TimeState.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UISystem.h"
 #include "tests/engine/resources/ResourceFixture.h"
@@ -34,22 +35,19 @@ protected:
         RegisterUIComponents();
         RegisterAnimComponents();
         scene.MakeCurrent();
-        Time::Reset();
         obj = scene.CreateObject("obj");
         child = scene.CreateObject("Child", obj);
         child->AddComponent<Image>();
         anim = obj->AddComponent<Animator>();
     }
-    void TearDown() override {
-        Time::Reset();
-        ResourceFixture::TearDown();
-    }
+    void TearDown() override { ResourceFixture::TearDown(); }
     Recorder* AddRecorder(std::vector<std::string>& log) {
         auto* r = obj->AddComponent<Recorder>();
         r->log = &log;
         return r;
     }
 
+    TimeState clock;  // the test's own, fresh each time; it outlives the scene
     Scene scene;
     GameObject* obj = nullptr;
     GameObject* child = nullptr;

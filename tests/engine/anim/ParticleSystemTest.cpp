@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TimeState.h"
 #include "engine/platform/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
@@ -54,6 +55,7 @@ protected:
         return l.vertices.empty() ? Vec2{NAN, NAN} : sum / static_cast<float>(l.vertices.size());
     }
 
+    TimeState clock;  // the test's own, fresh each time; it outlives the scene
     Scene scene;
     UISystem ui{scene, nullptr, nullptr};
     GameObject* canvas = nullptr;
@@ -313,7 +315,6 @@ TEST_F(ParticleTest, ContentPrefabsLoadWithoutFaults) {
     for (int i = 0; i < 3; ++i) scene.Frame();
     EXPECT_TRUE(demoBurst->isPlaying());
     EXPECT_GT(demoBurst->particleCount(), 0);
-    Time::Reset();
     Resources::SetRoot(HF_SOURCE_CONTENT_DIR);
 }
 

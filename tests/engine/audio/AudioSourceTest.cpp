@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TimeState.h"
 #include "engine/resources/Resources.h"
 
 using namespace eng;
@@ -60,7 +61,6 @@ protected:
             AudioSystem::InitSilent();
             ASSERT_TRUE(AudioSystem::silent());
         }
-        Time::Reset();
         Time::SetFixedStep(0.1);
         scene.MakeCurrent();
         half = AudioClip::Load("Audio/half");
@@ -72,7 +72,6 @@ protected:
         AudioClip::ClearCache();
         AudioSystem::Shutdown();
         AudioListener::SetVolume(1);
-        Time::Reset();
         Log::RemoveHook(hook);
         Log::SetConsoleEnabled(true);
         fs::remove_all(dir);
@@ -104,6 +103,7 @@ protected:
         EXPECT_EQ(AudioSystem::MixerPaused(ch), paused);
     }
 
+    TimeState clock;  // the test's own, fresh each time; it outlives the scene
     Scene scene;
     fs::path dir;
     AudioClipPtr half;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TimeState.h"
 
 using namespace eng;
 
@@ -31,10 +32,10 @@ class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         calls.clear();
-        Time::Reset();
         Time::SetFixedStep(0.1);
         ComponentRegistry::Register<Recorder>("Recorder");
     }
+    TimeState clock;  // the test's own, fresh each time; it outlives the scene
     Scene scene;
 };
 

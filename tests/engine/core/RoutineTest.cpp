@@ -6,6 +6,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TimeState.h"
 
 using namespace eng;
 
@@ -45,10 +46,10 @@ Routine WaitOp(const Op& op, std::vector<int>& log) {
 class RoutineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
         Time::SetFixedStep(0.1);
         host = scene.CreateObject("host")->AddComponent<Host>();
     }
+    TimeState clock;  // the test's own, fresh each time; it outlives the scene
     Scene scene;
     Host* host = nullptr;
     std::vector<int> log;

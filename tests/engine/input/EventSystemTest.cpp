@@ -9,8 +9,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TimeState.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputState.h"
 #include "engine/platform/Screen.h"
 
 using namespace eng;
@@ -98,11 +100,9 @@ class EventSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         events.clear();
-        Time::Reset();
         Time::SetFixedStep(0.1);
         Screen::Set(1080, 1920, 160);
         Input::SetScreenSize(1080, 1920);
-        Input::Reset();
         es = std::make_unique<EventSystem>(scene);
         es->AddRaycaster(&caster);
         scene.AddPhaseHook(FramePhase::Input, [this] {
@@ -111,11 +111,7 @@ protected:
             inject = nullptr;
         });
     }
-    void TearDown() override {
-        es.reset();
-        Input::Reset();
-        Time::Reset();
-    }
+    void TearDown() override { es.reset(); }
     GameObject* Make(const char* name, Rect r, GameObject* parent = nullptr) {
         GameObject* g = scene.CreateObject(name, parent);
         caster.rects.emplace_back(g, r);
@@ -131,6 +127,9 @@ protected:
     }
     using Log = std::vector<std::string>;
 
+    // The test's own clock and input, fresh for each test; they outlive the scene.
+    TimeState clock;
+    InputState input;
     Scene scene;
     RectCaster caster;
     std::unique_ptr<EventSystem> es;

@@ -236,6 +236,21 @@ TEST(TextLayoutNoVideo, BestFitShrinksUntilTheTextFits) {
     EXPECT_EQ(floor.placement.height, TextRaster::Render(text, bigger, {300, 20}, 1).placement.height);
 }
 
+TEST(TextLayoutNoVideo, BestFitShrinksAWordBeforeSplittingIt) {
+    TextStyle style;
+    style.fontSize = 60;
+    style.wrap = true;
+    style.bestFit = true;
+    style.minSize = 10;
+    // Two lines of height fit at 60, but only by splitting the word: the word shrinks onto one line.
+    const Vec2 box{200, 160};
+    TextImage fitted = TextRaster::Render("Stages", style, box, 1);
+    EXPECT_EQ(fitted.lines, 1);
+    EXPECT_LE(fitted.placement.width, box.x);
+    style.bestFit = false;
+    EXPECT_GT(TextRaster::Render("Stages", style, box, 1).lines, 1);  // what it would have been
+}
+
 TEST(TextLayoutNoVideo, BadInputDoesNotBreakLayout) {
     Log::SetConsoleEnabled(false);
     int errors = 0;

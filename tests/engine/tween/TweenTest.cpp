@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TimeState.h"
 #include "engine/tween/Tweens.h"
 
 using namespace eng;
@@ -17,17 +18,16 @@ namespace {
 class TweenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
         Time::SetFixedStep(0.25);
         obj = scene.CreateObject("obj");
     }
-    void TearDown() override { Time::Reset(); }
     float X() const { return obj->transform().localPosition().x; }
     float Y() const { return obj->transform().localPosition().y; }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) scene.Frame();
     }
 
+    TimeState clock;  // the test's own, fresh each time; it outlives the scene
     Scene scene;
     GameObject* obj = nullptr;
 };
@@ -375,3 +375,34 @@ TEST_F(TweenTest, CallbacksThatCompleteOrKillTheirOwnTweenDoNotReenter) {
 }
 
 }  // namespace
+
+// The scene owns its manager: a Clear ends every tween (those bound to nothing too) and the same
+// manager plays on; the scene's end ends what is left, with no callback.
+TEST(TweenOwnership, TheScenesClearAndEndEndItsTweens) {
+    TimeState clock;
+    Time::SetFixedStep(0.25);
+    int fired = 0;
+    TweenPtr loose, bound;
+    {
+        Scene scene;
+        scene.MakeCurrent();
+        EXPECT_EQ(TweenManager::Find(scene), nullptr) << "made on first use";
+        loose = Tweens::Delay(nullptr, 1, [&] { ++fired; });
+        TweenManager* manager = TweenManager::Find(scene);
+        ASSERT_NE(manager, nullptr);
+        scene.Clear();
+        EXPECT_FALSE(loose->IsActive());
+        EXPECT_EQ(manager->count(), 0);
+
+        GameObject* obj = scene.CreateObject("obj");
+        bound = Tweens::Delay(obj, 0.5f, [&] { ++fired; });
+        EXPECT_EQ(&TweenManager::For(scene), manager);
+        for (int i = 0; i < 3; ++i) scene.Frame();
+        EXPECT_EQ(fired, 1) << "the manager plays on after a Clear";
+        bound = Tweens::Delay(obj, 5, [&] { ++fired; });
+        EXPECT_TRUE(bound->IsActive());
+    }
+    EXPECT_FALSE(bound->IsActive());
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(Scene::Current(), nullptr);
+}

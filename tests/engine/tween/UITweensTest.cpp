@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TimeState.h"
 #include "engine/resources/Material.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/UITweens.h"
@@ -19,11 +20,10 @@ namespace {
 class UITweensTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
         Time::SetFixedStep(0.5);
         obj = scene.CreateObject("panel");
     }
-    void TearDown() override { Time::Reset(); }
+    TimeState clock;  // the test's own, fresh each time; it outlives the scene
     Scene scene;
     GameObject* obj = nullptr;
 };

@@ -11,7 +11,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TimeState.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputState.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
@@ -23,9 +25,7 @@ protected:
     void SetUp() override {
         RegisterUIComponents();
         scene.MakeCurrent();
-        Time::Reset();
         Time::SetFixedStep(1.0 / 60);
-        Input::Reset();
         scene.AddPhaseHook(FramePhase::Input, [this] {
             Input::BeginFrame();
             if (!typed.empty()) Input::InjectText(typed);
@@ -43,8 +43,6 @@ protected:
     void TearDown() override {
         scene.Clear();
         Log::RemoveHook(logHook);
-        Input::Reset();
-        Time::Reset();
     }
 
     // A child whose rect is r in the parent's rect (origin at the parent's bottom-left corner).
@@ -71,6 +69,9 @@ protected:
         scene.Frame();
     }
 
+    // The test's own clock and input, fresh for each test; they outlive the scene.
+    TimeState clock;
+    InputState input;
     Scene scene;
     GameObject* canvas = nullptr;
     std::vector<std::string> errors;

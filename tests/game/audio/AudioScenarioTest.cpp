@@ -3,7 +3,6 @@
 
 #include "engine/host/TestHost.h"
 #include "game/GameApp.h"
-#include "game/GameReset.h"
 #include "game/audio/AudioManager.h"
 #include "tests/support/GameContentGaps.h"
 
@@ -13,7 +12,6 @@ using game::AudioManager;
 namespace {
 
 TEST(AudioScenario, FirstRunStartsTheLoopingMusicAndEffectsPlayOnChannelOne) {
-    game::ResetGame();
     TestHost::Setup s;
     s.config = game::MakeAppConfig();
     s.expectErrors = test_support::GameContentGaps();
@@ -39,7 +37,6 @@ TEST(AudioScenario, FirstRunStartsTheLoopingMusicAndEffectsPlayOnChannelOne) {
     host.Wait(0.5);  // the click is over; the music goes on
     EXPECT_FALSE(effect->isPlaying());
     EXPECT_TRUE(music->isPlaying());
-    game::ResetGame();
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "engine/host/TestHost.h"
 #include "engine/resources/Prefab.h"
 #include "game/GameApp.h"
-#include "game/GameReset.h"
 #include "game/audio/AudioManager.h"
 
 namespace audiotest {
@@ -32,7 +31,6 @@ protected:
     void SetUp() override { Start(1.0 / 60.0); }
     void TearDown() override {
         host.reset();
-        game::ResetGame();
         eng::Log::SetConsoleEnabled(true);
     }
 
@@ -43,7 +41,6 @@ protected:
         if (const char* d = std::getenv("SDL_AUDIODRIVER"); !d || !*d)
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         host.reset();
-        game::ResetGame();
         eng::Log::SetConsoleEnabled(false);
         eng::TestHost::Setup s;
         s.dt = dt;

@@ -60,11 +60,11 @@ TEST_F(PlayLevelTest, EveryItemFliesLandsAndTicksAndTheLastLandingWins) {
         EXPECT_EQ(item->gameObject()->GetSiblingIndex(), i);
         if (i + 1 < items) {
             EXPECT_TRUE(Level()->GetComponent<CanvasGroup>()->blocksRaycasts);
-            EXPECT_EQ(Opened("UILevelPass"), 0) << "won before the last landing";
+            EXPECT_FALSE(ui().GetUIIsOpened("UILevelPass")) << "won before the last landing";
         }
     }
     EXPECT_TRUE(board->foundIds.empty());
-    EXPECT_EQ(Opened("UILevelPass"), 1);
+    EXPECT_TRUE(ui().GetUIActive("UILevelPass"));
     EXPECT_EQ(Events("StopTipAni"), 1);
     EXPECT_EQ(Events("WrongOperation"), 0);
     // Its value is the seconds the level took: eight taps of about 1.6 s each.

@@ -41,7 +41,7 @@ TEST_F(ProgressTest, ReplayingAnOlderLevelChangesNoProgressButStillShowsTheResul
     EXPECT_FALSE(SentNamed("Pass-10-44"));
     EXPECT_EQ(record().UnlockHightestFindItemsLevel, 3);
     EXPECT_EQ(record().PassHighestLevel, 0);
-    EXPECT_EQ(Opened("UILevelPass"), 1);
+    EXPECT_TRUE(ui().GetUIActive("UILevelPass"));
     // Entering it again sends nothing new.
     bridge_->Clear();
     ui().OpenLevel(10);
@@ -57,7 +57,7 @@ TEST_F(ProgressTest, TheLastLevelGoesHomeWithTheHudHidden) {
     EXPECT_TRUE(SentEvent("LEVEL", "52", "PASS"));
     EXPECT_EQ(record().PassHighestLevel, 52);
     EXPECT_EQ(record().UnlockHightestFindItemsLevel, 52);
-    EXPECT_EQ(Opened("UILevelPass"), 0);
+    EXPECT_FALSE(ui().GetUIIsOpened("UILevelPass"));
     EXPECT_EQ(Opened("UIHome"), 1);
     EXPECT_TRUE(ui().GetUIIsOpened("UIMain"));
     EXPECT_FALSE(ui().GetUIActive("UIMain"));
@@ -123,9 +123,9 @@ TEST_F(ProgressTest, EveryKindOfLevelScreenPlays) {
         Solve(level);
         EXPECT_EQ(record().PassHighestLevel, level);
         EXPECT_EQ(record().UnlockHightestFindItemsLevel, level + 1);
+        EXPECT_TRUE(ui().GetUIActive("UILevelPass")) << level;
         ui().CloseUI("UILevelPass", false);
     }
-    EXPECT_EQ(Opened("UILevelPass"), 2);
     EXPECT_TRUE(SentNamed("Pass-25-1"));
     EXPECT_TRUE(SentNamed("Pass-21-46"));
 }

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputState.h"
 #include "engine/platform/Screen.h"
 #include "game/levels/AniEvent.h"
 #include "game/levels/AnimatorEvent.h"
@@ -22,16 +23,15 @@ namespace {
 class LevelComponentsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Input::Reset();
         eng::Screen::Set(1080, 1920, 420);
         object_ = scene_.CreateObject("object");
     }
-    void TearDown() override { eng::Input::Reset(); }
     // A frame as the program runs it: input first (ended touches leave), then the components.
     void Frame() {
         eng::Input::BeginFrame();
         scene_.Frame();
     }
+    eng::InputState input_;  // the test's own, fresh each time; it outlives the scene
     eng::Scene scene_;
     GameObject* object_ = nullptr;
 };

@@ -14,7 +14,6 @@
 #include "engine/host/TestHost.h"
 #include "engine/platform/Application.h"
 #include "game/GameApp.h"
-#include "game/GameReset.h"
 #include "tests/support/GameContentGaps.h"
 
 namespace game {
@@ -32,16 +31,12 @@ protected:
     }
     void TearDown() override {
         eng::Log::SetConsoleEnabled(true);
-        ResetGame();
-        eng::JavaBridge::SetCurrent(nullptr);
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
     // One launch of the game that runs the script, then ends.
     std::vector<std::string> Launch(const std::string& script) {
-        ResetGame();
-        eng::JavaBridge::SetCurrent(nullptr);  // the game installs the desktop gate itself
-        eng::Application::ResetQuit();
+        // Each launch is a fresh program: the last one's teardown ended its gate and its state.
         {
             eng::TestHost::Setup s;
             s.dataDir = dir_.string();
@@ -68,6 +63,7 @@ TEST_F(CallLogRun, FirstAndLaterLaunchesSendTheStartUpCallsInOrder) {
         R"({"method": "Event", "args": ["LEVEL", "1", "ENTER"]})",
         R"({"method": "Event", "args": ["CUSTOM", "AutoLanguage", "EN"]})",
         R"({"method": "Event", "args": ["CUSTOM", "OpenGame", "1.0.0"]})",
+        R"({"method": "CreateBanner", "args": [320, 50, false, 10, 0]})",  // the HUD's first frame
     };
     EXPECT_EQ(Launch("wait 3"), first) << "the first launch saves the record when the SDK reports, no advert";
 

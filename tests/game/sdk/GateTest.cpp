@@ -19,7 +19,6 @@
 #include "engine/core/Time.h"
 #include "engine/host/TestHost.h"
 #include "game/GameApp.h"
-#include "game/GameReset.h"
 #include "game/sdk/SDKCallbackListener.h"
 #include "game/sdk/TalvikApp.h"
 #include "game/sdk/gate/TalvikGateDesktop.h"
@@ -33,7 +32,6 @@ namespace {
 class GateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetGame();
         eng::TestHost::Setup s;
         s.config = MakeAppConfig();
         s.expectErrors = test_support::GameContentGaps();
@@ -44,9 +42,8 @@ protected:
         mainThread = std::this_thread::get_id();
     }
     void TearDown() override {
+        gate.reset();  // the host's teardown then ends the gate's thread
         host.reset();
-        gate.reset();
-        ResetGame();
     }
     // Frames until done() holds; the gate's thread answers in its own time.
     bool FramesUntil(const std::function<bool()>& done, int maxFrames = 600) {

@@ -204,7 +204,6 @@ TEST_F(RecordRun, ReadErrorAtStartLeavesTheRecordForTheNextStart) {
     for (auto& e : fs::directory_iterator(dir_))
         EXPECT_EQ(e.path().filename().string().find("unreadable"), std::string::npos) << e.path();
 
-    ResetGame();
     expectAtBoot_.clear();
     Boot().Frames(3);
     EXPECT_DOUBLE_EQ(DataManager::Instance().playerData.TipsNum, 42);

@@ -14,7 +14,6 @@
 #include "engine/host/TestHost.h"
 #include "engine/platform/Application.h"
 #include "game/GameApp.h"
-#include "game/GameReset.h"
 #include "game/state/RecordFile.h"
 #include "tests/support/GameContentGaps.h"
 
@@ -22,10 +21,8 @@ namespace game {
 
 class ShellGame : public ::testing::Test {
 protected:
+    // The host's teardown ends the game's run (singletons, quit and pause state): no reset list.
     void SetUp() override {
-        ResetGame();
-        eng::Application::ResetQuit();
-        eng::Application::NotifyPause(false);
         eng::Log::SetConsoleEnabled(false);
         bridge_ = std::make_shared<eng::RecordingBridge>();
         eng::JavaBridge::SetCurrent(bridge_);
@@ -39,10 +36,7 @@ protected:
         expectAtBoot_.clear();
         RecordFile::SetFaultHookForTests(nullptr);
         eng::JavaBridge::SetCurrent(nullptr);
-        eng::Application::ResetQuit();
-        eng::Application::NotifyPause(false);
         eng::Log::SetConsoleEnabled(true);
-        ResetGame();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }

@@ -45,8 +45,9 @@ TEST_F(StartUpTest, FirstRunCreatesTheRecordLanguageAndLevelOrder) {
     EXPECT_TRUE(SentEvent("LEVEL", "0", "PASS"));
     EXPECT_TRUE(SentEvent("CUSTOM", "Enter-01-56", "1.0.0"));
     EXPECT_EQ(Calls("GetInitState"), 1);
-    // The screens of later work are missing: their creation fails with a logged error.
-    EXPECT_TRUE(host.LogContains("the screen 'UIMain' could not be created"));
+    // The HUD is over the level, in the normal layer.
+    ASSERT_TRUE(ui->GetUIActive("UIMain"));
+    EXPECT_EQ(ui->uis.at("UIMain")->gameObject()->parent(), ui->gameObject());
 
     auto order = LoadFile<LevelConfigMap>(File("LevelConfig.txt"));
     ASSERT_TRUE(order);
@@ -133,7 +134,9 @@ TEST_F(StartUpTest, SdkReportFromAnotherThreadTakesEffectOnTheMainThreadInOrder)
     EXPECT_FALSE(dm.playerData.isOrganic.Get());
     EXPECT_EQ(dm.playerData.chanel.Get(), "net-1");
     EXPECT_FALSE(dm.playerData.isFirstLoading.Get());
-    EXPECT_EQ(Saves("PlayerData.txt"), savesBefore + 1);
+    // Saved by the controller and by the HUD's account filler (the record had no user name).
+    EXPECT_EQ(Saves("PlayerData.txt"), savesBefore + 2);
+    EXPECT_EQ(dm.playerData.UserName.Get(), "ad-1");
     EXPECT_EQ(Calls("ShowOpenAd"), 0);
 
     // A second report shows the app-open advert.
