@@ -11,6 +11,8 @@
 #include "game/sdk/RegisterSdk.h"
 #include "game/sdk/gate/TalvikGateDesktop.h"
 #include "game/shell/RegisterShell.h"
+#include "game/state/DataManager.h"
+#include "game/tables/GetSystemLanguageWrapper.h"
 
 namespace game {
 
@@ -33,6 +35,11 @@ eng::App::Config MakeAppConfig() {
         TalvikGateDesktop::Install(app);  // the SDK's desktop stand-in, unless a test set a bridge
         if (!eng::Resources::Instantiate("Prefabs/Scene/Main", nullptr))
             eng::Log::Error("MakeAppConfig: the main scene Prefabs/Scene/Main could not be loaded");
+    };
+    // A previewed screen reads its texts in the language of the system locale (--locale).
+    c.prepareShow = [](eng::App&) {
+        DataManager::Instance().playerData.curLanguage = static_cast<int32_t>(
+            GetSystemLanguageWrapper::LanguageFromTag(GetSystemLanguageWrapper::GetSystemLanguage_STCN()));
     };
     // Ends what the boot started: the stand-in first, so its thread is over (when nothing else
     // holds it) before the singletons its callbacks reach are reset. A test's own bridge stays.

@@ -4,6 +4,7 @@
 #include "game/sdk/TalvikApp.h"
 #include "game/sdk/TalvikSettings.h"
 #include "game/shell/EventManager.h"
+#include "game/shell/UGUIEventListener.h"
 #include "game/shell/UIManager.h"
 #include "game/state/DataManager.h"
 #include "game/util/Tool.h"
@@ -18,6 +19,7 @@ void EndGameRun() {
     UIManager::ResetForTests();
     TalvikSettings::ResetForTests();
     Tool::ResetForTests();
+    UGUIEventListener::ResetForTests();
 }
 
 void ResetGame() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -113,6 +114,10 @@ bool App::Init() {
     renderer_ = Renderer::Create(ro);
     if (!renderer_) {
         Log::Error("App: no renderer; the run goes on without drawing");
+    } else if (auto* window = static_cast<SDL_Window*>(renderer_->nativeWindow())) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (w > 0) screenPerWindow_ = static_cast<double>(options_.width) / w;
     }
     input_ = std::make_unique<InputState>();
     Input::SetScreenSize(options_.width, options_.height);
@@ -160,6 +165,8 @@ bool App::Init() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (!Input::ProcessEvent(e)) Quit(0);
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                OnWindowResized(e.window.data1, e.window.data2);
         }
         if (script_) {
             script_->Tick(Time::deltaTime());
@@ -169,6 +176,7 @@ bool App::Init() {
     initialised_ = true;
 
     if (!options_.show.empty()) {
+        if (config_.prepareShow) config_.prepareShow(*this);
         GameObject* canvas = CreateRootCanvas("Canvas", 0);
         if (!Resources::Instantiate(options_.show, canvas)) {
             Log::Error("App: --show '" + options_.show + "' could not be loaded");
@@ -179,6 +187,16 @@ bool App::Init() {
         config_.boot(*this);
     }
     return true;
+}
+
+void App::OnWindowResized(int windowWidth, int windowHeight) {
+    if (windowWidth <= 0 || windowHeight <= 0) return;
+    const int w = std::max(1, static_cast<int>(std::lround(windowWidth * screenPerWindow_)));
+    const int h = std::max(1, static_cast<int>(std::lround(windowHeight * screenPerWindow_)));
+    if (w == Screen::width() && h == Screen::height()) return;
+    Screen::Set(w, h, Screen::dpi());
+    Input::SetScreenSize(w, h);
+    if (renderer_) renderer_->Resize(w, h);
 }
 
 GameObject* App::CreateRootCanvas(const std::string& name, int sortingOrder) {

@@ -31,6 +31,9 @@ public:
         std::function<void(App&)> boot;
         // Registers the game's component types (before any prefab loads).
         std::function<void()> registerComponents;
+        // Instead of boot under --show: readies what screens read (the language, say) before the
+        // prefab is built.
+        std::function<void(App&)> prepareShow;
         // Ends what the boot started (the game's per-run state), in Shutdown once the scene and
         // its services are gone and before the caches and the window go.
         std::function<void()> teardown;
@@ -75,6 +78,8 @@ public:
 private:
     void FinishFrame();
     void EndRun();
+    // A window of the given size (window units) is a screen of the same pixel density as at start.
+    void OnWindowResized(int windowWidth, int windowHeight);
     void PrintStats() const;
 
     Options options_;
@@ -99,6 +104,7 @@ private:
     bool started_ = false;  // Init got past the data folder: Shutdown has something to end
     bool initialised_ = false;
     int inputHook_ = 0;
+    double screenPerWindow_ = 1;  // screen pixels per window unit, from the window at start
 };
 
 // Milliseconds since the epoch when the process started (BENCH_T0 when set).

@@ -39,6 +39,8 @@ public:
     virtual int height() const = 0;
     virtual std::string backendName() const = 0;
     virtual void* nativeWindow() const = 0;  // SDL_Window*
+    // The screen's pixel size changed (a resized window): drawing is laid out on the new size.
+    virtual void Resize(int, int) {}
 
     // Textures from RGBA (8 bits a channel, straight alpha). Null on failure (logged).
     virtual TexturePtr CreateTexture(int width, int height, const uint8_t* rgba, int pitch) = 0;

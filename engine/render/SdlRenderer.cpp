@@ -289,6 +289,14 @@ bool SdlRenderer::Capture(CapturedFrame& out) {
     return true;
 }
 
+void SdlRenderer::Resize(int width, int height) {
+    if (width <= 0 || height <= 0 || (width == width_ && height == height_)) return;
+    width_ = width;
+    height_ = height;
+    if (renderer_ && SDL_RenderSetLogicalSize(renderer_, width_, height_) != 0)
+        Log::Error(SdlError("SdlRenderer::Resize: SDL_RenderSetLogicalSize failed"));
+}
+
 void SdlRenderer::Present() {
     if (!renderer_) return;
     SDL_RenderPresent(renderer_);

@@ -25,6 +25,7 @@ public:
     int height() const override { return height_; }
     std::string backendName() const override { return backend_; }
     void* nativeWindow() const override { return window_; }
+    void Resize(int width, int height) override;
 
     TexturePtr CreateTexture(int width, int height, const uint8_t* rgba, int pitch) override;
     int maxTextureSize() const override { return maxTextureSize_; }

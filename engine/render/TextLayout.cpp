@@ -11,6 +11,15 @@
 #include "engine/render/Utf8.h"
 
 namespace eng {
+namespace {
+
+// Controls, joiners and variation selectors draw nothing, so no font needs a glyph for them.
+bool Invisible(char32_t c) {
+    return c < 0x20 || (c >= 0x7f && c < 0xa0) || (c >= 0x200b && c <= 0x200f) || c == 0x2060 ||
+           (c >= 0xfe00 && c <= 0xfe0f) || c == 0xfeff;
+}
+
+}  // namespace
 
 TextLayout::Paragraph TextLayout::Prepare(std::u32string_view text) {
     Paragraph p{text, {}, {}};
@@ -19,6 +28,10 @@ TextLayout::Paragraph TextLayout::Prepare(std::u32string_view text) {
     const char* script = nullptr;
     for (size_t i = 0; i < text.size(); ++i) {
         p.faces[i] = fonts_.Pick(text[i], i ? p.faces[i - 1] : FontFace::Sans, i > 0, bold_, px_);
+        if (!Invisible(text[i]) && missing_.find(text[i]) == std::u32string::npos) {
+            TTF_Font* font = fonts_.Get(p.faces[i], bold_, px_);
+            if (!font || !TTF_GlyphIsProvided32(font, text[i])) missing_.push_back(text[i]);
+        }
         // Neutral characters (spaces, digits, marks) take the script around them.
         if (const char* s = CharClass::ScriptTag(text[i])) script = s;
         p.scripts[i] = script;
@@ -116,6 +129,7 @@ void TextLayout::Wrap(const Paragraph& p, int maxWidth, TextBlock& block) {
 TextBlock TextLayout::Layout(std::u32string_view text, int maxWidth, float lineSpacing) {
     TextBlock block;
     std::fill(std::begin(used_), std::end(used_), false);
+    missing_.clear();
     size_t start = 0;
     for (;;) {
         size_t nl = text.find(U'\n', start);
@@ -142,6 +156,7 @@ TextBlock TextLayout::Layout(std::u32string_view text, int maxWidth, float lineS
         ascent = std::max(ascent, TTF_FontAscent(font));
         descent = std::max(descent, -TTF_FontDescent(font));
     }
+    block.missing = missing_;
     if (!block.ok) {
         Log::Error("TextLayout: no font could be opened; text is not drawn");
         return block;

@@ -28,6 +28,7 @@ struct TextBlock {
     int lineHeight = 0;         // baseline to baseline
     int ascent = 0;             // first line top to its baseline
     bool ok = false;            // false: no font could be opened (logged)
+    std::u32string missing;     // characters that no font provides (drawn as the missing-glyph box)
     bool brokeWord = false;     // a word wider than the line was split between characters
 };
 
@@ -53,6 +54,7 @@ private:
     int px_;
     bool bold_;
     bool used_[kFontFaceCount] = {};
+    std::u32string missing_;
 };
 
 }  // namespace eng

@@ -91,16 +91,45 @@ TexturePtr Rasterise(FontSet& fonts, const TextBlock& block, const TextStyle& st
     return renderer.CreateTexture(w, h, pixels.data(), w * 4);
 }
 
+// The text laid out for a box as Render draws it: wrapped to the box width, shrunk by best fit.
+struct Laid {
+    TextBlock block;
+    int size = 0;
+};
+
+Laid LayOut(FontSet& fonts, const std::u32string& text, const TextStyle& style, Vec2 box, float scale) {
+    const int maxWidth = style.wrap && box.x > 0 ? static_cast<int>(std::floor(box.x * scale)) : 0;
+    Laid laid;
+    laid.size = std::max(1, style.fontSize);
+    auto layout = [&](int s) {
+        return TextLayout(fonts, PixelSize(s, scale), style.bold).Layout(text, maxWidth, style.lineSpacing);
+    };
+    laid.block = layout(laid.size);
+    if (style.bestFit && box.y > 0 && laid.block.ok) {
+        // A word split between characters does not fit either: shrink before breaking words.
+        auto fits = [&](const TextBlock& b) {
+            return b.height <= box.y * scale + 0.5f && (box.x <= 0 || b.width <= box.x * scale + 0.5f) &&
+                   !b.brokeWord;
+        };
+        const int floorSize = std::clamp(style.minSize, 1, laid.size);
+        while (!fits(laid.block) && laid.size > floorSize) laid.block = layout(--laid.size);
+    }
+    return laid;
+}
+
+float CheckedScale(float scale, const char* who) {
+    if (scale > 0 && std::isfinite(scale)) return scale;
+    Log::Error(std::string(who) + ": bad scale " + std::to_string(scale) + "; using 1");
+    return 1;
+}
+
 }  // namespace
 
 TextImage Render(std::string_view utf8, const TextStyle& style, Vec2 box, float scale) {
     std::lock_guard lock(gMutex);
     FontSet& fonts = Fonts();
     fonts.Trim();
-    if (!(scale > 0) || !std::isfinite(scale)) {
-        Log::Error("TextRaster::Render: bad scale " + std::to_string(scale) + "; using 1");
-        scale = 1;
-    }
+    scale = CheckedScale(scale, "TextRaster::Render");
     TextImage image;
     const float hf = HorizontalFactor(style.alignment), vf = VerticalFactor(style.alignment);
     const std::u32string text = Utf8::Decode(utf8);
@@ -108,21 +137,9 @@ TextImage Render(std::string_view utf8, const TextStyle& style, Vec2 box, float 
         image.placement = {box.x * hf, box.y * vf, 0, 0};
         return image;
     }
-    const int maxWidth = style.wrap && box.x > 0 ? static_cast<int>(std::floor(box.x * scale)) : 0;
-    int size = std::max(1, style.fontSize);
-    auto layout = [&](int s) {
-        return TextLayout(fonts, PixelSize(s, scale), style.bold).Layout(text, maxWidth, style.lineSpacing);
-    };
-    TextBlock block = layout(size);
-    if (style.bestFit && box.y > 0 && block.ok) {
-        // A word split between characters does not fit either: shrink before breaking words.
-        auto fits = [&](const TextBlock& b) {
-            return b.height <= box.y * scale + 0.5f && (box.x <= 0 || b.width <= box.x * scale + 0.5f) &&
-                   !b.brokeWord;
-        };
-        const int floorSize = std::clamp(style.minSize, 1, size);
-        while (!fits(block) && size > floorSize) block = layout(--size);
-    }
+    Laid laid = LayOut(fonts, text, style, box, scale);
+    const TextBlock& block = laid.block;
+    const int size = laid.size;
     if (!block.ok) {
         image.placement = {box.x * hf, box.y * vf, 0, 0};
         return image;
@@ -149,6 +166,29 @@ TextImage Render(std::string_view utf8, const TextStyle& style, Vec2 box, float 
     if (renderer && anyGlyphs && w > 0 && h > 0)
         image.texture = Rasterise(fonts, block, style, px, w, h, *renderer);
     return image;
+}
+
+TextFit Fit(std::string_view utf8, const TextStyle& style, Vec2 box, float scale) {
+    std::lock_guard lock(gMutex);
+    FontSet& fonts = Fonts();
+    fonts.Trim();
+    scale = CheckedScale(scale, "TextRaster::Fit");
+    TextFit fit;
+    fit.fontSize = std::max(1, style.fontSize);
+    const std::u32string text = Utf8::Decode(utf8);
+    if (text.empty()) return fit;
+    Laid laid = LayOut(fonts, text, style, box, scale);
+    if (!laid.block.ok) return fit;
+    const TextBlock& b = laid.block;
+    fit.fontSize = laid.size;
+    fit.lines = static_cast<int>(b.lines.size());
+    fit.extent = {b.width / scale, b.height / scale};
+    fit.overflows = b.width > box.x * scale + 0.5f || b.height > box.y * scale + 0.5f;
+    if (Renderer* renderer = Renderer::Current())
+        fit.overflows =
+            fit.overflows || b.width > renderer->maxTextureSize() || b.height > renderer->maxTextureSize();
+    fit.missingGlyphs = b.missing;
+    return fit;
 }
 
 Vec2 Measure(std::string_view utf8, const TextStyle& style, float maxWidth) {

@@ -43,12 +43,24 @@ struct TextImage {
     int lines = 0;
 };
 
+// How a text sits in its box once laid out as Render draws it.
+struct TextFit {
+    int fontSize = 0;  // the size drawn, after best fit
+    int lines = 0;
+    Vec2 extent;                   // units: the longest line's width and the lines' height
+    bool overflows = false;        // the lines do not fit the box, even at the best-fit size
+    std::u32string missingGlyphs;  // characters no font provides (drawn as missing-glyph boxes)
+};
+
 namespace TextRaster {
 
 // Rasterises text for a box of `box` units at `scale` pixels per unit (the canvas scale factor, so
 // text is sharp on the real screen). Needs a live Renderer for the texture; without one, the
 // layout (placement, lines) is still computed and texture stays null.
 TextImage Render(std::string_view utf8, const TextStyle& style, Vec2 box, float scale);
+
+// Layout only: what Render would draw for the box, without a texture.
+TextFit Fit(std::string_view utf8, const TextStyle& style, Vec2 box, float scale);
 
 // Layout only: the size in units the text needs (width of the longest line, total height) when
 // wrapped to maxWidth units (<= 0: no wrapping).

@@ -223,10 +223,29 @@ AtlasPtr LoadAtlas(std::string_view path) {
     }
     auto atlas = std::make_shared<Atlas>();
     atlas->path = path;
+    // PNGs not yet loaded are decoded together, on several threads (a stage list's thumbnails).
+    std::vector<std::string> paths;
+    std::vector<SpriteLoader::PngFile> pngs;
     for (const std::string& name : List(path)) {
         std::string spritePath = std::string(path) + "/" + name;
-        if (Resolve(spritePath, {".png", ".svg"}).empty()) continue;  // a side file or other data
-        if (SpritePtr s = LoadSprite(spritePath)) atlas->sprites.push_back(std::move(s));
+        const fs::path file = Resolve(spritePath, {".png", ".svg"});
+        if (file.empty()) continue;  // a side file or other data
+        if (file.extension() == ".png" && !S().sprites.count({spritePath, 0}))
+            pngs.push_back({file, spritePath});
+        paths.push_back(std::move(spritePath));
+    }
+    std::vector<SpritePtr> decoded = SpriteLoader::LoadPngs(pngs);
+    for (size_t i = 0; i < pngs.size(); ++i) {
+        if (!decoded[i]) continue;
+        if (fs::path side = Resolve(pngs[i].resourcePath, {".json"}); !side.empty())
+            if (auto text = ReadFile(side, "LoadSprite('" + pngs[i].resourcePath + "')"))
+                SpriteLoader::ReadBorder(*decoded[i], *text, pngs[i].resourcePath + ".json");
+        S().sprites.emplace(std::make_pair(pngs[i].resourcePath, 0), std::move(decoded[i]));
+    }
+    for (const std::string& spritePath : paths) {
+        auto it = S().sprites.find({spritePath, 0});
+        SpritePtr s = it != S().sprites.end() ? it->second : LoadSprite(spritePath);
+        if (s) atlas->sprites.push_back(std::move(s));
     }
     cache.emplace(std::string(path), atlas);
     return atlas;

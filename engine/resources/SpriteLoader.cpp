@@ -4,7 +4,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <nlohmann/json.hpp>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -74,8 +77,10 @@ std::vector<SpriteTile> MakeTiles(Renderer& renderer, int width, int height, con
     return tiles;
 }
 
-SpritePtr Load(const std::filesystem::path& file, const std::string& resourcePath, int sizePx) {
-    SurfacePtr s = Decode(file, resourcePath, sizePx);
+namespace {
+
+// The sprite of decoded pixels: textures from the current renderer (made on the main thread).
+SpritePtr FromSurface(SurfacePtr s, const std::filesystem::path& file, const std::string& resourcePath) {
     if (!s) return nullptr;
     auto sprite = std::make_shared<Sprite>();
     sprite->name = file.stem().string();
@@ -91,6 +96,61 @@ SpritePtr Load(const std::filesystem::path& file, const std::string& resourcePat
         MakeTiles(*renderer, s->w, s->h, static_cast<const uint8_t*>(s->pixels), s->pitch, resourcePath);
     if (SDL_MUSTLOCK(s.get())) SDL_UnlockSurface(s.get());
     return sprite->tiles.empty() ? nullptr : sprite;
+}
+
+}  // namespace
+
+SpritePtr Load(const std::filesystem::path& file, const std::string& resourcePath, int sizePx) {
+    return FromSurface(Decode(file, resourcePath, sizePx), file, resourcePath);
+}
+
+std::vector<SpritePtr> LoadPngs(const std::vector<PngFile>& files) {
+    std::vector<SurfacePtr> decoded(files.size());
+    std::vector<std::string> errors(files.size());
+    std::atomic<size_t> next{0};
+    // Decoding only reads files and writes its own surface; the log is written afterwards, here.
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < files.size();) {
+            SDL_RWops* rw = SDL_RWFromFile(files[i].file.string().c_str(), "rb");
+            SDL_Surface* raw = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
+            if (!raw) {
+                errors[i] = std::string(rw ? "cannot decode " : "cannot open the file: ") +
+                            files[i].file.filename().string() + ": " + (rw ? IMG_GetError() : SDL_GetError());
+                continue;
+            }
+            SurfacePtr s(raw);
+            if (s->w <= 0 || s->h <= 0) {
+                errors[i] = "the picture is empty";
+                continue;
+            }
+            if (s->format->format != SDL_PIXELFORMAT_RGBA32) {
+                s.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
+                if (!s) errors[i] = std::string("cannot convert to RGBA: ") + SDL_GetError();
+            }
+            decoded[i] = std::move(s);
+        }
+    };
+    IMG_Init(IMG_INIT_PNG);  // once here, so the threads do not race to set the decoder up
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min<size_t>({cores - 1, 7, files.size() > 0 ? files.size() - 1 : 0});
+    // SDL's threads, so the error text a failed decode leaves in SDL's per-thread storage is freed
+    // when the thread ends.
+    std::vector<SDL_Thread*> threads;
+    auto run = [](void* w) {
+        (*static_cast<decltype(work)*>(w))();
+        return 0;
+    };
+    for (size_t t = 0; t < helpers; ++t)
+        if (SDL_Thread* th = SDL_CreateThread(run, "png-decode", &work)) threads.push_back(th);
+    work();
+    for (SDL_Thread* th : threads) SDL_WaitThread(th, nullptr);
+
+    std::vector<SpritePtr> out(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!errors[i].empty()) Log::Error("LoadSprite('" + files[i].resourcePath + "'): " + errors[i]);
+        out[i] = FromSurface(std::move(decoded[i]), files[i].file, files[i].resourcePath);
+    }
+    return out;
 }
 
 void ReadBorder(Sprite& sprite, std::string_view text, const std::string& file) {

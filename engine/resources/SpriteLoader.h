@@ -21,6 +21,14 @@ namespace SpriteLoader {
 // (logged, naming resourcePath) when the file cannot be read or decoded.
 SpritePtr Load(const std::filesystem::path& file, const std::string& resourcePath, int sizePx);
 
+// Load for many PNG files at their own size: the decoding runs on a few threads at once, the
+// textures are made on the calling thread. One entry per file, in order (null where Load gives null).
+struct PngFile {
+    std::filesystem::path file;
+    std::string resourcePath;
+};
+std::vector<SpritePtr> LoadPngs(const std::vector<PngFile>& files);
+
 // Cuts RGBA pixels (rows top to bottom) into textures no larger than the renderer's limit. Empty
 // (logged) when a texture cannot be made.
 std::vector<SpriteTile> MakeTiles(Renderer& renderer, int width, int height, const uint8_t* rgba, int pitch,

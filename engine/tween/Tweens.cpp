@@ -101,6 +101,15 @@ TweenPtr LocalMoveY(GameObject* obj, float y, float duration) {
         });
 }
 
+TweenPtr LocalMoveZ(GameObject* obj, float z, float duration) {
+    return TransformTween(
+        "LocalMoveZ", obj, z, duration, [](RectTransform& r) { return r.localPosition().z; },
+        [](RectTransform& r, float v) {
+            Vec3 p = r.localPosition();
+            r.SetLocalPosition({p.x, p.y, v});
+        });
+}
+
 TweenPtr AnchorPos(GameObject* obj, Vec2 anchored, float duration) {
     return TransformTween(
         "AnchorPos", obj, anchored, duration, [](RectTransform& r) { return r.anchoredPosition; },

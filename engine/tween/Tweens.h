@@ -31,6 +31,7 @@ TweenPtr Move(GameObject* obj, Vec3 world, float duration);  // the pivot's worl
 TweenPtr LocalMove(GameObject* obj, Vec3 local, float duration);
 TweenPtr LocalMoveX(GameObject* obj, float x, float duration);
 TweenPtr LocalMoveY(GameObject* obj, float y, float duration);
+TweenPtr LocalMoveZ(GameObject* obj, float z, float duration);
 TweenPtr AnchorPos(GameObject* obj, Vec2 anchored, float duration);
 TweenPtr Rotate(GameObject* obj, float degreesZ, float duration);  // local z rotation
 // Calls fn after the given seconds (unless obj goes first; a null obj binds to nothing).

@@ -1,4 +1,5 @@
 #include "engine/core/ComponentRegistry.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -32,6 +33,7 @@ void RegisterUIComponents() {
     ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup");
     ComponentRegistry::Register<GridLayoutGroup>("GridLayoutGroup");
     ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter");
+    ComponentRegistry::Register<AspectRatioFitter>("AspectRatioFitter");
     ComponentRegistry::Register<Selectable>("Selectable");
     ComponentRegistry::Register<Button>("Button");
     ComponentRegistry::Register<Toggle>("Toggle");

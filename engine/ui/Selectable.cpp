@@ -2,10 +2,31 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 
 namespace eng {
+
+namespace {
+
+// A picture by resource path, or an atlas entry "Atlas/Name/sprite", as Image reads them.
+SpritePtr LoadStateSprite(const Fields& f, const char* key) {
+    const std::string path = f.String(key);
+    if (path.empty()) return nullptr;
+    SpritePtr sprite;
+    if (!Resources::Resolve(path, {".png", ".svg"}).empty()) {
+        sprite = Resources::LoadVectorSprite(path);
+    } else if (size_t slash = path.rfind('/'); slash != std::string::npos && slash + 1 < path.size()) {
+        if (AtlasPtr atlas = Resources::LoadAtlas(path.substr(0, slash)))
+            sprite = atlas->GetSprite(path.substr(slash + 1));
+    }
+    if (!sprite) f.Fault(std::string("Selectable: ") + key + " '" + path + "' not found");
+    return sprite;
+}
+
+}  // namespace
 
 void Selectable::SetInteractable(bool on) {
     if (interactable_ == on) return;
@@ -19,12 +40,14 @@ bool Selectable::IsInteractable() const {
 
 void Selectable::SetTargetGraphic(Graphic* g) {
     if (targetGraphic_.get() == g) return;
-    // Give the old graphic its own colour back.
+    // Give the old graphic its own colour and sprite back.
     if (Graphic* old = targetGraphic_.get(); old && tinted_ && old->color == applied_)
         old->color = baseColor_;
+    RestoreSprite();
     targetGraphic_ = g;
     tinted_ = false;
     TakeBaseColor();
+    TakeBaseSprite();
     RefreshState();
 }
 
@@ -55,8 +78,56 @@ void Selectable::ApplyTint(Color tint) {
     tinted_ = true;
 }
 
+Image* Selectable::targetImage() const {
+    return dynamic_cast<Image*>(targetGraphic_.get());
+}
+
+void Selectable::TakeBaseSprite() {
+    Image* img = targetImage();
+    if (!img) return;
+    if (!swapped_ || img->sprite != appliedSprite_) {
+        baseSprite_ = img->sprite;
+        swapped_ = false;
+    }
+}
+
+void Selectable::ApplySprite(const SpritePtr& sprite) {
+    Image* img = targetImage();
+    if (!img) return;
+    TakeBaseSprite();
+    SpritePtr want = sprite ? sprite : baseSprite_;
+    if (img->sprite != want) img->sprite = want;
+    appliedSprite_ = std::move(want);
+    swapped_ = true;
+}
+
+void Selectable::RestoreSprite() {
+    Image* img = targetImage();
+    if (img && swapped_ && img->sprite == appliedSprite_) img->sprite = baseSprite_;
+    swapped_ = false;
+    appliedSprite_.reset();
+}
+
 void Selectable::RefreshState() {
-    if (!isActiveAndEnabled() || transition != Transition::ColorTint) return;
+    if (!isActiveAndEnabled()) return;
+    if (transition == Transition::SpriteSwap) {
+        switch (currentState()) {
+            case State::Normal:
+                ApplySprite(nullptr);
+                break;
+            case State::Highlighted:
+                ApplySprite(spriteState.highlightedSprite);
+                break;
+            case State::Pressed:
+                ApplySprite(spriteState.pressedSprite);
+                break;
+            case State::Disabled:
+                ApplySprite(spriteState.disabledSprite);
+                break;
+        }
+        return;
+    }
+    if (transition != Transition::ColorTint) return;
     Color tint;
     switch (currentState()) {
         case State::Normal:
@@ -102,6 +173,7 @@ void Selectable::Awake() {
     pointerInside_ = pointerDown_ = false;  // a clone does not inherit the original's press
     if (!targetGraphic_) targetGraphic_ = GetComponent<Graphic>();
     TakeBaseColor();
+    TakeBaseSprite();
 }
 
 void Selectable::OnEnable() {
@@ -113,6 +185,7 @@ void Selectable::OnDisable() {
     Graphic* g = targetGraphic_.get();
     if (g && tinted_ && g->color == applied_) g->color = baseColor_;
     tinted_ = false;
+    RestoreSprite();
 }
 
 void Selectable::Update() {
@@ -127,16 +200,21 @@ void Selectable::Load(const Fields& f) {
         std::string t = f.String("transition");
         if (t == "ColorTint")
             transition = Transition::ColorTint;
+        else if (t == "SpriteSwap")
+            transition = Transition::SpriteSwap;
         else if (t == "None")
             transition = Transition::None;
         else
-            f.Fault("Selectable: unknown transition '" + t + "' (ColorTint or None)");
+            f.Fault("Selectable: unknown transition '" + t + "' (ColorTint, SpriteSwap or None)");
     }
     colors.normalColor = f.GetColor("normalColor", colors.normalColor);
     colors.highlightedColor = f.GetColor("highlightedColor", colors.highlightedColor);
     colors.pressedColor = f.GetColor("pressedColor", colors.pressedColor);
     colors.disabledColor = f.GetColor("disabledColor", colors.disabledColor);
     colors.colorMultiplier = f.Number("colorMultiplier", colors.colorMultiplier);
+    spriteState.highlightedSprite = LoadStateSprite(f, "highlightedSprite");
+    spriteState.pressedSprite = LoadStateSprite(f, "pressedSprite");
+    spriteState.disabledSprite = LoadStateSprite(f, "disabledSprite");
 }
 
 void Selectable::RemapRefs(const CloneMap& map) {

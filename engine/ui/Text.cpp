@@ -34,6 +34,11 @@ float Text::preferredHeight() const {
     return TextRaster::Measure(text_, style(), wrap ? w : 0).y;
 }
 
+TextFit Text::Fit() const {
+    const Vec2 box = gameObject() ? transform().rect().size() : Vec2{0, 0};
+    return TextRaster::Fit(text_, style(), box, canvasScale_ > 0 ? canvasScale_ : 1.f);
+}
+
 uint64_t Text::ContentStamp() const {
     uint64_t h = Mix(textVersion_, static_cast<uint64_t>(fontSize));
     h = Mix(h, static_cast<uint64_t>(alignment));

@@ -30,6 +30,9 @@ public:
     // Size the text needs in canvas units: unwrapped width, height when wrapped to the rect width.
     float preferredWidth() const;
     float preferredHeight() const;
+    // How the text sits in its rect now, laid out as it is drawn (best fit applied): whether it
+    // overflows the rect, and which characters no font provides.
+    TextFit Fit() const;
     // The last rasterised image (placement, lines; texture null without a renderer).
     const TextImage& image() const { return image_; }
 

@@ -7,7 +7,16 @@ namespace eng {
 
 class UIComponent : public Component {
 public:
-    enum class Kind { Graphic, Canvas, CanvasScaler, CanvasGroup, RectMask, LayoutGroup, ContentSizeFitter };
+    enum class Kind {
+        Graphic,
+        Canvas,
+        CanvasScaler,
+        CanvasGroup,
+        RectMask,
+        LayoutGroup,
+        ContentSizeFitter,
+        AspectRatioFitter
+    };
     virtual Kind uiKind() const = 0;
 };
 

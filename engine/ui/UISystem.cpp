@@ -10,6 +10,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/RasterCache.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -42,6 +43,7 @@ Vec2 ScreenSize() {
 struct UISystem::Impl {
     std::vector<Canvas*> canvases;
     std::vector<ContentSizeFitter*> fitters;
+    std::vector<AspectRatioFitter*> aspects;
     std::vector<LayoutGroup*> groups;
     std::vector<Graphic*> graphics;  // per node scratch, reused
     float screenH = 0;
@@ -72,6 +74,8 @@ struct UISystem::Impl {
             if (u->uiKind() == UIComponent::Kind::LayoutGroup) groups.push_back(static_cast<LayoutGroup*>(u));
             if (u->uiKind() == UIComponent::Kind::ContentSizeFitter)
                 fitters.push_back(static_cast<ContentSizeFitter*>(u));
+            if (u->uiKind() == UIComponent::Kind::AspectRatioFitter)
+                aspects.push_back(static_cast<AspectRatioFitter*>(u));
         }
         for (int i = 0; i < g.childCount(); ++i) CollectLayout(*g.GetChild(i));
     }
@@ -175,11 +179,13 @@ void UISystem::Layout() {
     Vec2 screen = ScreenSize();
     for (Canvas* c : m.canvases) c->FitToScreen(screen);
     m.fitters.clear();
+    m.aspects.clear();
     m.groups.clear();
     for (Canvas* c : m.canvases) m.CollectLayout(*c->gameObject());
     // Fitters bottom-up (reverse of the walk), so a parent sees its children's fitted sizes; then
     // groups top-down, parents before children.
     for (auto it = m.fitters.rbegin(); it != m.fitters.rend(); ++it) (*it)->SetLayout();
+    for (AspectRatioFitter* a : m.aspects) a->SetLayout();  // from the parents' sizes, top-down
     for (LayoutGroup* g : m.groups) g->SetLayout();
 }
 
@@ -213,6 +219,20 @@ void UISystem::BuildList() {
         for (const MeshPart& part : parts) {
             const VertexHelper& mesh = part.mesh;
             if (mesh.indices.empty()) continue;
+            // Nothing to draw: a part wholly transparent, or wholly outside its mask (the
+            // rows of a long scrolled list). Raycasts do not come through here.
+            bool seen = false;
+            Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+            for (const UIVertex& v : mesh.vertices) {
+                seen = seen || v.color.a > 0;
+                const Vec2 p = w.Apply(v.position);
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+            }
+            if (!seen) continue;
+            if (n.clipped && (hi.x < n.clip.x || lo.x > n.clip.x + n.clip.width || hi.y < n.clip.y ||
+                              lo.y > n.clip.y + n.clip.height))
+                continue;
             uint32_t base = list.Begin(part.texture, clip);
             Color last{-1, -1, -1, -1};
             uint32_t packed = 0;

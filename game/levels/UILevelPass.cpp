@@ -241,13 +241,11 @@ void UILevelPass::OnRetryClick() {
 }
 
 bool UILevelPass::CheckNetWork() {
-    return Application::internetReachability() != NetworkReachability::NotReachable;
+    return UIManager::CheckNetWork();
 }
 
-void UILevelPass::OpenUINoNetwork(std::function<void()>) {
-    // Until the no-network screen exists the player is told by a toast; Next stays on screen and
-    // runs again on the next press.
-    if (UIManager* ui = UIManager::Instance()) ui->ShowTips(Tool::GetLanguageStr(19), 1);
+void UILevelPass::OpenUINoNetwork(std::function<void()> retry) {
+    if (UIManager* ui = UIManager::Instance()) ui->OpenUINoNetwork(std::move(retry));
 }
 
 }  // namespace game

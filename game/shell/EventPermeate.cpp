@@ -7,6 +7,15 @@
 #include "engine/input/EventSystem.h"
 
 namespace game {
+namespace {
+
+// Two overlays that target each other would pass one event back and forth for ever.
+int& Depth() {
+    static int depth = 0;
+    return depth;
+}
+
+}  // namespace
 
 void EventPermeate::Load(const Fields& f) {
     if (f.Has("target")) target = f.Object("target");
@@ -17,25 +26,26 @@ void EventPermeate::RemapRefs(const CloneMap& map) {
 }
 
 void EventPermeate::OnPointerDown(PointerEventData& data) {
-    PassEvent(data, PointerEventKind::Down);
+    Pass(data, PointerEventKind::Down);
 }
-
 void EventPermeate::OnPointerUp(PointerEventData& data) {
-    PassEvent(data, PointerEventKind::Up);
+    Pass(data, PointerEventKind::Up);
 }
-
 void EventPermeate::OnPointerClick(PointerEventData& data) {
-    PassEvent(data, PointerEventKind::Click);
+    Pass(data, PointerEventKind::Click);
 }
 
-void EventPermeate::PassEvent(PointerEventData& data, PointerEventKind kind) {
+void EventPermeate::Pass(PointerEventData& data, PointerEventKind kind) {
+    GameObject* to = target.get();
     EventSystem* events = EventSystem::Current();
-    if (!target || !events || !target->activeInHierarchy()) return;
+    if (!to || to == gameObject() || !events || Depth() > 0) return;
     std::vector<RaycastResult> hits;
     events->RaycastAll(data.position, hits);
     for (const RaycastResult& hit : hits) {
-        if (hit.gameObject != target.get()) continue;
-        ExecuteEvents::Execute(target.get(), data, kind);
+        if (hit.gameObject != to) continue;
+        ++Depth();
+        ExecuteEvents::Execute(to, data, kind);
+        --Depth();
         return;
     }
 }

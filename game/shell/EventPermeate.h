@@ -1,8 +1,7 @@
 #pragma once
-// Lets a tap on an overlay reach one object below it: a press, release or click on this object is
-// handed on to `target` when `target` lies under the pointer, and swallowed otherwise. The
-// tutorial and the hint spotlight aim it at the item they highlight.
-#include "engine/core/Component.h"
+// Lets a press, release or click on an overlay also reach one object below it: the same event goes
+// to target when target is under the pointer, and to nothing otherwise (the tutorial's overlay
+// passes the tap on its highlighted spot to the real button). Prefab field: "target" (object path).
 #include "engine/input/PointerEvents.h"
 #include "game/Game.h"
 
@@ -23,7 +22,7 @@ public:
     void RemapRefs(const CloneMap& map) override;
 
 private:
-    void PassEvent(PointerEventData& data, PointerEventKind kind);
+    void Pass(PointerEventData& data, PointerEventKind kind);
 };
 
 }  // namespace game

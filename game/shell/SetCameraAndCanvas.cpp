@@ -23,7 +23,18 @@ void SetCameraAndCanvas::RemapRefs(const CloneMap& map) {
 }
 
 void SetCameraAndCanvas::Start() {
-    const float match = MatchFor(Screen::width(), Screen::height());
+    Apply();
+}
+
+// A resized window is a new screen shape: the rule is applied again for it.
+void SetCameraAndCanvas::Update() {
+    if (Screen::width() != appliedWidth_ || Screen::height() != appliedHeight_) Apply();
+}
+
+void SetCameraAndCanvas::Apply() {
+    appliedWidth_ = Screen::width();
+    appliedHeight_ = Screen::height();
+    const float match = MatchFor(appliedWidth_, appliedHeight_);
     if (canvas)
         canvas->matchWidthOrHeight = match;
     else

@@ -1,6 +1,7 @@
 #pragma once
 // On its first frame sets both canvas scalers' match from the screen's aspect: r = width / height,
-// r >= 0.59 matches the height (1), narrower screens match the width (0).
+// r >= 0.59 matches the height (1), narrower screens match the width (0); again whenever the
+// screen's size changes (a resized window).
 // Prefab fields: "canvas", "popCanvas" (object paths of the two canvases' scalers).
 #include "engine/core/Component.h"
 #include "engine/ui/CanvasScaler.h"
@@ -20,6 +21,11 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
+
+private:
+    void Apply();
+    int appliedWidth_ = 0, appliedHeight_ = 0;
 };
 
 }  // namespace game

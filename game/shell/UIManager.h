@@ -87,6 +87,12 @@ public:
     void PauseUIMain();
     void ResumeUIMain();
 
+    // Connectivity (UIManagerNetwork.cpp): whether the device reports a network (mobile data or a
+    // local network; nothing is sent), and the no-network screen holding an action until it is back.
+    static bool CheckNetWork();
+    void OpenUINoNetwork(std::function<void()> callback);
+    void GetNoNetwork();
+
     // A toast in the normal layer (UITips.cpp has the toast itself).
     void ShowTips(const std::string& tips, float staryTime);
 

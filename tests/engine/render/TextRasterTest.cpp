@@ -349,5 +349,49 @@ TEST_F(TextOnScreen, EachLineIsAlignedInsideTheBlock) {
     }
 }
 
+// Fit reports what Render would draw: the size after best fit, and whether the lines still leave
+// the box.
+TEST(TextFit, ReportsOverflowAfterBestFitAndMissingGlyphs) {
+    struct Case {
+        const char* name;
+        std::string text;
+        Vec2 box;
+        bool wrap, bestFit;
+        int minSize;
+        bool overflows;
+        bool shrunk;
+    };
+    const std::string sentence = "The network link is abnormal. Please link to the network!";
+    const Case cases[] = {
+        {"FitsAsItIs", "Hints", {400, 100}, true, false, 10, false, false},
+        {"TooWideUnwrapped", "Hints and more hints", {100, 100}, false, false, 10, true, false},
+        {"TooTallWrapped", sentence, {300, 60}, true, false, 10, true, false},
+        {"BestFitShrinksIntoTheBox", sentence, {400, 110}, true, true, 20, false, true},
+        {"BestFitStopsAtItsFloor", sentence, {300, 60}, true, true, 38, true, true},
+        {"EmptyNeverOverflows", "", {0, 0}, true, false, 10, false, false},
+    };
+    for (const Case& c : cases) {
+        TextStyle style;
+        style.fontSize = 40;
+        style.wrap = c.wrap;
+        style.bestFit = c.bestFit;
+        style.minSize = c.minSize;
+        const TextFit fit = TextRaster::Fit(c.text, style, c.box, 1.5f);
+        EXPECT_EQ(fit.overflows, c.overflows) << c.name;
+        EXPECT_EQ(fit.fontSize < 40, c.shrunk) << c.name << " size " << fit.fontSize;
+        if (!c.overflows && !c.text.empty()) {
+            EXPECT_LE(fit.extent.x, c.box.x + 1) << c.name;
+            EXPECT_LE(fit.extent.y, c.box.y + 1) << c.name;
+        }
+        EXPECT_TRUE(fit.missingGlyphs.empty()) << c.name;
+    }
+    TextStyle style;
+    // Tangut has no font here; a joiner and a variation selector need no glyph.
+    const TextFit fit =
+        TextRaster::Fit("a\u200d\ufe0f\U00017000\U00017000 \u0e01 \u4e2d", style, {900, 200}, 1);
+    EXPECT_EQ(fit.missingGlyphs, U"\U00017000");
+    TextRaster::Shutdown();
+}
+
 }  // namespace
 }  // namespace eng

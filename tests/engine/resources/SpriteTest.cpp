@@ -102,6 +102,27 @@ TEST_F(SpriteTest, AtlasHoldsEveryPictureOfTheFolderByName) {
     EXPECT_TRUE(Logged({"Atlas/None"}));
 }
 
+TEST_F(SpriteTest, AManyPictureAtlasLoadsEachOnceAndSkipsABrokenOne) {
+    for (int i = 0; i < 40; ++i)
+        WritePng(root_ / ("Atlas/Thumbs/" + std::to_string(i) + ".png"), 3 + i % 5, 2);
+    Write("Atlas/Thumbs/7.json", R"({"border": [1, 0, 1, 0]})");
+    Write("Atlas/Thumbs/junk.png", "not a picture");
+    SpritePtr before = Resources::LoadSprite("Atlas/Thumbs/3");
+    AtlasPtr atlas = Resources::LoadAtlas("Atlas/Thumbs");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->sprites.size(), 40u);
+    for (int i = 0; i < 40; ++i) {
+        SpritePtr s = atlas->GetSprite(std::to_string(i));
+        ASSERT_NE(s, nullptr) << i;
+        EXPECT_EQ(s->size, (Vec2{static_cast<float>(3 + i % 5), 2})) << i;
+        EXPECT_EQ(s->path, "Atlas/Thumbs/" + std::to_string(i));
+        EXPECT_EQ(Resources::LoadSprite(s->path), s) << "one copy, in the cache";
+    }
+    EXPECT_EQ(atlas->GetSprite("3"), before) << "a sprite loaded before is reused";
+    EXPECT_TRUE(atlas->GetSprite("7")->hasBorder());
+    EXPECT_TRUE(Logged({"Atlas/Thumbs/junk", "cannot decode"})) << Errors();
+}
+
 // Checks that every tile it is given holds the right part of the picture written by WritePng's
 // pattern (rgba passed in directly).
 class FakeRenderer final : public Renderer {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "IntFixture.h"
+#include "engine/resources/Prefab.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -145,6 +146,85 @@ TEST_F(IntButtonTest, ACloneClicksOnItsOwnListenersAndTintsItsOwnGraphic) {
     Send(copy, PointerEventKind::Click);
     EXPECT_EQ(copyClicks, 1);
     EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(IntButtonTest, SpriteSwapShowsEachStatesSpriteAndKeepsTheOwnOneWhereEmpty) {
+    auto make = [](const char* name) {
+        auto s = std::make_shared<Sprite>();
+        s->name = name;
+        return s;
+    };
+    const SpritePtr normal = make("normal"), pressed = make("pressed"), disabled = make("disabled");
+    image->sprite = normal;
+    image->color = {0.5f, 0.5f, 0.5f, 1};
+    button->transition = Selectable::Transition::SpriteSwap;
+    button->spriteState.pressedSprite = pressed;
+    button->spriteState.disabledSprite = disabled;
+    button->RefreshState();
+
+    struct Step {
+        const char* what;
+        PointerEventKind kind;
+        SpritePtr sprite;
+    };
+    const Step steps[] = {
+        {"enter (no highlighted sprite)", PointerEventKind::Enter, normal},
+        {"down", PointerEventKind::Down, pressed},
+        {"exit while held", PointerEventKind::Exit, normal},
+        {"enter while held", PointerEventKind::Enter, pressed},
+        {"up", PointerEventKind::Up, normal},
+    };
+    for (const Step& s : steps) {
+        Send(go, s.kind);
+        EXPECT_EQ(image->sprite, s.sprite) << s.what;
+    }
+    EXPECT_EQ(image->color, (Color{0.5f, 0.5f, 0.5f, 1}));  // no tint with a swap
+
+    button->SetInteractable(false);
+    EXPECT_EQ(image->sprite, disabled);
+    EXPECT_EQ(button->baseSprite(), normal);
+
+    // Code that sets the image's sprite sets the own sprite; the disabled look stays on top.
+    const SpritePtr other = make("other");
+    image->sprite = other;
+    scene.Frame();
+    EXPECT_EQ(image->sprite, disabled);
+    EXPECT_EQ(button->baseSprite(), other);
+    button->SetInteractable(true);
+    EXPECT_EQ(image->sprite, other);
+
+    // A clone made while disabled keeps the original's own sprite, not the disabled look.
+    button->SetInteractable(false);
+    GameObject* copy = GameObject::Instantiate(go, panel);
+    auto* cb = copy->GetComponent<Button>();
+    auto* ci = copy->GetComponent<Image>();
+    EXPECT_EQ(cb->baseSprite(), other);
+    cb->SetInteractable(true);
+    EXPECT_EQ(ci->sprite, other);
+    cb->SetInteractable(false);
+    EXPECT_EQ(ci->sprite, disabled);
+
+    // Disabling the widget gives the image its own sprite back.
+    button->SetEnabled(false);
+    EXPECT_EQ(image->sprite, other);
+}
+
+TEST_F(IntButtonTest, SpriteSwapIsReadFromPrefabsAndAMissingSpriteIsReported) {
+    auto prefab = Prefab::Parse("Prefabs/Test/Swap", R"({"components": [{"type": "Image"},
+        {"type": "Button", "transition": "SpriteSwap", "disabledSprite": "Atlas/NoSuchAtlas/x"}]})");
+    ASSERT_NE(prefab, nullptr);
+    GameObject* root = prefab->Instantiate(scene, canvas);
+    ASSERT_NE(root, nullptr);
+    auto* b = root->GetComponent<Button>();
+    EXPECT_EQ(b->transition, Selectable::Transition::SpriteSwap);
+    EXPECT_EQ(b->spriteState.disabledSprite, nullptr);
+    bool named = false;
+    for (const auto& e : errors)
+        named |= e.find("disabledSprite 'Atlas/NoSuchAtlas/x' not found") != std::string::npos;
+    EXPECT_TRUE(named);
+    // With no sprite for the state the image keeps its own.
+    b->SetInteractable(false);
+    EXPECT_EQ(root->GetComponent<Image>()->sprite, nullptr);
 }
 
 }  // namespace

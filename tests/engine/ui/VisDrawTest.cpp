@@ -89,6 +89,21 @@ TEST_F(VisScene, BatchingMergesNeighboursWithTheSameTextureAndClip) {
     EXPECT_FALSE(l.commands[3].clip.enabled());
 }
 
+TEST_F(VisScene, PartsOutsideTheirMaskOrWhollyTransparentAreLeftOut) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    GameObject* masked = Box("masked", canvas, {0, 0}, {100, 100});
+    masked->AddComponent<RectMask>();
+    ImageBox("inside", masked, {0, 0}, {10, 10});
+    ImageBox("across the edge", masked, {50, 0}, {20, 20});
+    ImageBox("below the mask", masked, {0, -300}, {10, 10});  // a scrolled-away row
+    Image* clear = ImageBox("clear", canvas, {300, 0}, {40, 40}, {1, 1, 1, 0});
+    ImageBox("unmasked", canvas, {0, -300}, {10, 10});
+    const DrawList& l = ui.BuildDrawList();
+    EXPECT_EQ(l.indices.size(), 18u) << "inside, across the edge and unmasked";
+    // Left out of the drawing only: a clear image still takes taps (a scroll view's viewport).
+    EXPECT_EQ(TopHit({540 + 300, 960}), clear->gameObject());
+}
+
 TEST_F(VisScene, EmptyMaskHidesItsSubtree) {
     GameObject* canvas = MakeCanvas("Canvas");
     GameObject* masked = Box("masked", canvas, {0, 0}, {0, 30});

@@ -1,3 +1,4 @@
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -70,6 +71,29 @@ TEST_F(VisLayout, VerticalWithContentSizeFitter) {
     EXPECT_FLOAT_EQ(panel->transform().size().x, 500) << "horizontal fit unconstrained";
     ExpectRect(ui.DesignRect(*a), {0, 10, 500, 40}, "a fills the width");
     ExpectRect(ui.DesignRect(*b), {0, 55, 500, 60}, "b below a");
+}
+
+TEST_F(VisLayout, AspectRatioFitterFitsInsideOrCoversItsParentCentred) {
+    GameObject* pic = Child("pic", {10, 10});
+    auto* fit = pic->AddComponent<AspectRatioFitter>();
+    fit->aspectRatio = 1.0f;
+    struct Case {
+        AspectRatioFitter::AspectMode mode;
+        Rect rect;  // in the 500 x 300 panel
+    };
+    const Case cases[] = {
+        {AspectRatioFitter::AspectMode::FitInParent, {100, 0, 300, 300}},
+        {AspectRatioFitter::AspectMode::EnvelopeParent, {0, -100, 500, 500}},
+    };
+    for (const Case& c : cases) {
+        fit->aspectMode = c.mode;
+        ui.Layout();
+        ExpectRect(ui.DesignRect(*pic), c.rect, "mode");
+    }
+    fit->aspectMode = AspectRatioFitter::AspectMode::None;
+    pic->transform().SetSize({10, 10});
+    ui.Layout();
+    EXPECT_FLOAT_EQ(pic->transform().size().x, 10) << "None leaves the rect alone";
 }
 
 TEST_F(VisLayout, GridFillsRowsFromTheUpperLeft) {

@@ -1,7 +1,7 @@
 #pragma once
 // Plays levels on hand-made boards: the real content, with every board of the default level order
-// made from the fixtures (kinds A, B and C by board number), the real HUD and result screen, and
-// stand-in screens for the home, tutorial and hint screens until theirs land, which count how often
+// made from the fixtures (kinds A, B and C by board number), the real HUD, result and home screens,
+// and stand-in screens for the tutorial and hint screens until theirs land, which count how often
 // they were shown.
 #include <fstream>
 #include <map>
@@ -51,7 +51,7 @@ protected:
         }
         for (const auto& e : fs::directory_iterator(content / "Prefabs" / "UI"))
             fs::create_symlink(e.path(), root_ / "Prefabs" / "UI" / e.path().filename());
-        for (const char* s : {"UIHome", "UIGuide", "UILevelTips"}) {
+        for (const char* s : {"UIGuide", "UILevelTips"}) {
             if (fs::exists(root_ / "Prefabs" / "UI" / (std::string(s) + ".json"))) continue;
             std::ofstream(root_ / "Prefabs" / "UI" / (std::string(s) + ".json"))
                 << R"({"anchor": "stretch", "components": [{"type": "StandInScreen"}]})";

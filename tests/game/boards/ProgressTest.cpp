@@ -58,7 +58,7 @@ TEST_F(ProgressTest, TheLastLevelGoesHomeWithTheHudHidden) {
     EXPECT_EQ(record().PassHighestLevel, 52);
     EXPECT_EQ(record().UnlockHightestFindItemsLevel, 52);
     EXPECT_FALSE(ui().GetUIIsOpened("UILevelPass"));
-    EXPECT_EQ(Opened("UIHome"), 1);
+    EXPECT_TRUE(ui().GetUIActive("UIHome"));
     EXPECT_TRUE(ui().GetUIIsOpened("UIMain"));
     EXPECT_FALSE(ui().GetUIActive("UIMain"));
     host_->Frames(1);
@@ -72,7 +72,7 @@ TEST_F(ProgressTest, TheLastLevelShowsAReadyInterstitialAndTheOpenAdvertAfterIt)
     Solve(52);
     EXPECT_TRUE(SentEvent("CUSTOM", "F_AD-Int_FindDif-Win52L20", "1"));
     ASSERT_EQ(Calls("ShowInterstitialAd"), 1);
-    EXPECT_EQ(Opened("UIHome"), 1);  // without waiting for the advert
+    EXPECT_TRUE(ui().GetUIActive("UIHome"));  // without waiting for the advert
     ASSERT_NE(OnIntersListener::Current(), nullptr);
     OnIntersListener::Current()->onClosed();  // as the SDK's thread would
     host_->Frames(3);

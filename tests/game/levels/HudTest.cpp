@@ -2,6 +2,7 @@
 // rewarded advert, skips, the hint button's pulse, the add-brain button and the banner.
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "engine/bridge/JavaBridge.h"
@@ -27,7 +28,10 @@ std::optional<PlayerData> SavedRecord(const std::string& path) {
 struct ResultStandIn : UILevelPass {
     static inline int opened = 0;
     static inline bool lastPass = true;
-    void OnOpenUI() override { ++opened; }
+    void OnOpenUI() override {
+        UILevelPass::OnOpenUI();
+        ++opened;
+    }
     void Update() override { lastPass = isPass; }
     bool pass() const { return isPass; }
 };
@@ -40,13 +44,26 @@ protected:
         ResultStandIn::opened = 0;
         ResultStandIn::lastPass = true;
         eng::ComponentRegistry::Register<ResultStandIn>("ResultStandIn");
-        Screen("UILevelPass", "ResultStandIn");
+        ResultScreenCountingOpens();
         Screen("UISKip", "StandInScreen");
     }
     void Screen(const std::string& name, const std::string& type) {
         const auto file = root_ / "Prefabs" / "UI" / (name + ".json");
         std::filesystem::remove(file);
         std::ofstream(file) << R"({"anchor": "stretch", "components": [{"type": ")" + type + R"("}]})";
+    }
+    // The real result screen, its component swapped for the counting one.
+    void ResultScreenCountingOpens() {
+        const auto file = root_ / "Prefabs" / "UI" / "UILevelPass.json";
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        const std::string from = R"("type": "UILevelPass")";
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, from.size(), R"("type": "ResultStandIn")");
+        std::filesystem::remove(file);  // a link to the real file
+        std::ofstream(file) << text;
     }
     // Boots on a first run (level 1 opens) and moves on to the level.
     void Start(double level) {

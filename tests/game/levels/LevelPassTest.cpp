@@ -53,7 +53,9 @@ protected:
         return Pass();
     }
     bool Press(const std::string& button) {
-        const bool ok = host_->Run("tap-object UILevelPass/Content/BG/" + button);
+        const bool ok =
+            host_->Run("tap-object " +
+                       (button.rfind("UINoNetwork/", 0) == 0 ? button : "UILevelPass/Content/BG/" + button));
         host_->Frames(2);
         return ok;
     }
@@ -299,13 +301,19 @@ TEST_F(LevelPassTest, NextWaitsForTheNetwork) {
     bridge_->Clear();
     ASSERT_TRUE(Press("trsSuccess/btnNext")) << host_->error();
     EXPECT_EQ(ui().curLevel, 1);
-    EXPECT_TRUE(pass->gameObject()->activeSelf());
+    EXPECT_TRUE(ui().GetUIActive("UINoNetwork"));
     EXPECT_EQ(record().SuccessiveNoAdsStages, 0);
     EXPECT_EQ(Calls("Event"), 0);
-    host_->Wait(3);  // the toast has gone; Next is still there
+    // Try again without a network: still held.
+    ASSERT_TRUE(Press("UINoNetwork/BG/btnTryAgain")) << host_->error();
+    EXPECT_EQ(ui().curLevel, 1);
+    EXPECT_TRUE(ui().GetUIActive("UINoNetwork"));
+    // The network is back: the held Next goes on into level 2.
     Application::SetInternetReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
-    ASSERT_TRUE(Press("trsSuccess/btnNext")) << host_->error();
+    ASSERT_TRUE(Press("UINoNetwork/BG/btnTryAgain")) << host_->error();
+    host_->Frames(2);
     EXPECT_EQ(ui().curLevel, 2);
+    EXPECT_FALSE(ui().GetUIActive("UINoNetwork"));
     EXPECT_EQ(record().SuccessiveNoAdsStages, 1);
 }
 

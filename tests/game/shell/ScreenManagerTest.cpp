@@ -54,6 +54,9 @@ protected:
         for (const char* folder : {"Scene", "FindItems", "Prop"})
             fs::create_directory_symlink(fs::path(HF_SOURCE_CONTENT_DIR) / "Prefabs" / folder,
                                          root_ / "Prefabs" / folder);
+        // The main scene holds the real home screen.
+        fs::create_symlink(fs::path(HF_SOURCE_CONTENT_DIR) / "Prefabs" / "UI" / "UIHome.json",
+                           root_ / "Prefabs" / "UI" / "UIHome.json");
         Screen("UIMain", "");
         Screen("UIShop", R"(, "uiCloseUIAniType": "PopOut")");
         Screen("UISetting",
@@ -91,12 +94,13 @@ TEST_F(ScreenManagerTest, LayersTableAndDrawingOrder) {
     EXPECT_EQ(shop->gameObject()->name(), "UIShop");
     EXPECT_EQ(shop->gameObject()->parent(), ui_->popUI.get());
     ui_->OpenUI(UIName::UISetting, true);
-    EXPECT_EQ(ui_->uis.at(UIName::UISetting)->gameObject()->GetSiblingIndex(), 1);
+    // The hidden home screen of the scene is the layer's first child.
+    EXPECT_EQ(ui_->uis.at(UIName::UISetting)->gameObject()->GetSiblingIndex(), 2);
 
     // Asking for an open screen brings it to the top without a second copy.
     EXPECT_EQ(ui_->GetUIComponent(UIName::UIShop, true), shop);
-    EXPECT_EQ(ui_->popUI->childCount(), 2);
-    EXPECT_EQ(shop->gameObject()->GetSiblingIndex(), 1);
+    EXPECT_EQ(ui_->popUI->childCount(), 3);
+    EXPECT_EQ(shop->gameObject()->GetSiblingIndex(), 2);
     EXPECT_EQ(CountingScreen::created["UIShop"], 1);
 }
 
@@ -150,7 +154,7 @@ TEST_F(ScreenManagerTest, CloseAllAndCloseAllWithOut) {
     EXPECT_FALSE(ui_->GetUIActive(UIName::UIMain));
     ui_->CloseAllUI();
     EXPECT_FALSE(ui_->GetUIActive(UIName::UIShop));
-    EXPECT_EQ(ui_->uis.size(), 4u);  // the HUD, level 1, the shop and the rating: hidden, not destroyed
+    EXPECT_EQ(ui_->uis.size(), 5u);  // the HUD, level 1, home, the shop and the rating: hidden, not destroyed
 }
 
 // Every operation of the table, on a screen (UIRate) whose OnCloseUI changes the table: it destroys

@@ -1,0 +1,225 @@
+#include "game/levels/UIStageList.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "game/audio/AudioManager.h"
+#include "game/sdk/OnIntersListener.h"
+#include "game/sdk/TalvikApp.h"
+#include "game/shell/DataPath.h"
+#include "game/shell/EventManager.h"
+#include "game/shell/EventName.h"
+#include "game/shell/UIManager.h"
+#include "game/shell/UIName.h"
+#include "game/state/DataManager.h"
+#include "game/util/Tool.h"
+
+namespace game {
+namespace {
+
+template <class T>
+Handle<T> Bind(GameObject* root, const char* kind, const std::string& path) {
+    GameObject* g = root->Find(path);
+    T* c = g ? g->GetComponent<T>() : nullptr;
+    if (!c) Log::Error("UIStageList on '" + root->Path() + "': no " + kind + " at '" + path + "'");
+    return Handle<T>(c);
+}
+
+constexpr const char* kGrid = "Bg/Center/ScrollStage/Viewport/trsStageListGrid";
+
+}  // namespace
+
+void UIStageList::Load(const Fields& f) {
+    UIBase::Load(f);
+    lockedFramePath_ = f.String("lockedFrame");
+}
+
+void UIStageList::Awake() {
+    OnCreateUI();
+}
+
+void UIStageList::OnCreateUI() {
+    GameObject* root = gameObject();
+    btnHome = Bind<Button>(root, "button", "Bg/Top/btnHome");
+    btnReturn = Bind<Button>(root, "button", "Bg/Top/btnReturn");
+    btnTips = Bind<Button>(root, "button", "Bg/Top/bgTips/btnTips");
+    txtTips = Bind<Text>(root, "text", "Bg/Top/bgTips/txtTips");
+    txtLevel = Bind<Text>(root, "text", "Bg/Top/txtLevel");
+    scrollStage = Bind<ScrollRect>(root, "scroll view", "Bg/Center/ScrollStage");
+    trsStageListGrid = root->Find(kGrid);
+    if (!trsStageListGrid) Log::Error("UIStageList on '" + root->Path() + "': no object at '" + kGrid + "'");
+    btnLevel = Bind<Button>(root, "button", std::string(kGrid) + "/btnLevel");
+    spriteAtlas = Resources::LoadAtlas(std::string(DataPath::AtlasPath) + "StageList");
+    if (const size_t slash = lockedFramePath_.rfind('/'); slash != std::string::npos)
+        if (AtlasPtr atlas = Resources::LoadAtlas(lockedFramePath_.substr(0, slash)))
+            lockedFrame_ = atlas->GetSprite(lockedFramePath_.substr(slash + 1));
+    if (!lockedFramePath_.empty() && !lockedFrame_)
+        Log::Error("UIStageList: no sprite '" + lockedFramePath_ + "' for the locked frame");
+
+    if (btnLevel && trsStageListGrid) {
+        btnLevel->gameObject()->SetActive(false);
+        Register(btnLevel->gameObject());
+        for (int i = 1; i < levelListMaxCount; ++i) MakeButton();
+    }
+    UIBase::OnCreateUI();
+}
+
+void UIStageList::Register(GameObject* button) {
+    btnLevels.emplace_back(button->GetComponent<Button>());
+    GameObject* text = button->Find("txtLevel");
+    GameObject* lock = button->Find("imgLock");
+    txtLevels.emplace_back(text ? text->GetComponent<Text>() : nullptr);
+    imgLocked.emplace_back(lock ? lock->GetComponent<Image>() : nullptr);
+    clickIds_.push_back(0);
+    GameObject* frame = button->Find("imgFrame");
+    frames_.emplace_back(frame ? frame->GetComponent<Image>() : nullptr);
+    if (!openFrame_ && frames_.back()) openFrame_ = frames_.back()->sprite;
+    if (!txtLevels.back() || !imgLocked.back())
+        Log::Error("UIStageList on '" + gameObject()->Path() +
+                   "': the level button needs 'txtLevel' and 'imgLock'");
+}
+
+void UIStageList::MakeButton() {
+    GameObject* copy = GameObject::Instantiate(btnLevel->gameObject(), trsStageListGrid.get());
+    if (!copy) return;
+    copy->transform().SetLocalPosition({0, 0, 0});
+    copy->transform().localScale = {1, 1, 1};
+    Register(copy);
+}
+
+void UIStageList::OnEnable() {
+    const DataManager& dm = DataManager::Instance();
+    levelConfigIds.clear();
+    for (const auto& [level, board] : dm.levelConfigs) levelConfigIds.push_back(level);
+    unlocked_ = dm.playerData.UnlockHightestFindItemsLevel;
+    OnPlayerDataChange();
+    if (txtLevel) txtLevel->SetText(Tool::GetLanguageStr(7));
+    RefrenshLevelList1();
+}
+
+void UIStageList::Start() {
+    Handle<UIStageList> self(this);
+    if (btnHome)
+        btnHome->onClick.AddListener([self] {
+            UIManager* ui = UIManager::Instance();
+            if (!self || !ui) return;
+            ui->CloseUI(UIName::UIMain, false);
+            ui->DestroyLevelUI(ui->curLevel);
+            self->DoCloseUI([] {
+                if (UIManager* m = UIManager::Instance()) m->OpenUI(UIName::UIHome, true);
+            });
+        });
+    if (btnReturn)
+        btnReturn->onClick.AddListener([self] {
+            UIManager* ui = UIManager::Instance();
+            if (!self || !ui) return;
+            ui->OpenUI(UIName::UIHome, true);
+            ui->DestroyLevelUI(ui->curLevel);
+            if (self) self->DoCloseUI();
+        });
+    if (btnTips)
+        btnTips->onClick.AddListener([] {
+            if (UIManager* ui = UIManager::Instance()) ui->OpenUI(UIName::UIShop, true);
+        });
+    EventManager::AddEvent(EventName::OnPlayerDataChange, this, &UIStageList::OnPlayerDataChange);
+    listening_ = true;
+}
+
+void UIStageList::OnDestroy() {
+    if (listening_)
+        EventManager::RemoveEvent(EventName::OnPlayerDataChange, this, &UIStageList::OnPlayerDataChange);
+    listening_ = false;
+}
+
+void UIStageList::OnPlayerDataChange() {
+    if (txtTips) txtTips->SetText(Tool::NumberText(DataManager::Instance().playerData.TipsNum));
+}
+
+void UIStageList::RefrenshLevelList1() {
+    for (size_t i = 0; i < btnLevels.size(); ++i) {
+        if (Button* b = btnLevels[i].get()) {
+            b->gameObject()->SetActive(false);
+            if (clickIds_[i]) b->onClick.RemoveListener(clickIds_[i]);
+        }
+        clickIds_[i] = 0;
+        if (Image* lock = imgLocked[i].get()) lock->gameObject()->SetActive(false);
+    }
+    if (!btnLevel || !trsStageListGrid) return;
+
+    const DataManager& dm = DataManager::Instance();
+    const std::string levelWord = Tool::GetLanguageStr(7);
+    Handle<UIStageList> self(this);
+    for (size_t i = 0; i < levelConfigIds.size(); ++i) {
+        if (btnLevels.size() < i + 1) MakeButton();
+        if (btnLevels.size() < i + 1) break;
+        Button* b = btnLevels[i].get();
+        if (!b) continue;
+        const double level = levelConfigIds[i];
+        const bool open = !(level > unlocked_);
+        if (Text* t = txtLevels[i].get()) t->SetText(levelWord + " " + Tool::NumberText(level));
+        b->gameObject()->SetActive(true);
+
+        double board = 0;
+        dm.levelConfigs.TryGetValue(level, board);
+        const std::string name = Tool::NumberText(board);
+        SpritePtr thumb = spriteAtlas ? spriteAtlas->GetSprite(name + ".1") : nullptr;
+        SpritePtr locked = spriteAtlas ? spriteAtlas->GetSprite(name + ".2") : nullptr;
+        if (!thumb || !locked)
+            Log::Error("UIStageList: no thumbnail '" + name + ".1' or '" + name + ".2' in Atlas/StageList");
+        // The button's image; on the first showing the button's own start-up has not picked it yet.
+        auto* image = dynamic_cast<Image*>(b->targetGraphic());
+        if (!image && !b->targetGraphic()) image = b->GetComponent<Image>();
+        if (image) image->sprite = thumb;
+        b->transition = Selectable::Transition::SpriteSwap;
+        b->spriteState = {};
+        b->spriteState.disabledSprite = locked;
+        b->SetInteractable(open);
+        b->RefreshState();
+        if (Image* lock = imgLocked[i].get()) lock->gameObject()->SetActive(!open);
+        if (Image* frame = frames_[i].get(); frame && lockedFrame_)
+            frame->sprite = open ? openFrame_ : lockedFrame_;
+        clickIds_[i] = b->onClick.AddListener([self, level] {
+            if (self) self->OnLevelButton(level);
+        });
+    }
+}
+
+void UIStageList::OnLevelButton(double levelId) {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    if (ui->CheckNetWork()) {
+        EnterLevel(levelId);
+        return;
+    }
+    Handle<UIStageList> self(this);
+    ui->OpenUINoNetwork([self, levelId] {
+        if (self) self->EnterLevel(levelId);
+    });
+}
+
+void UIStageList::EnterLevel(double levelId) {
+    PlayerData& pd = DataManager::Instance().playerData;
+    if (!pd.isVip) {
+        if (pd.IsFirstIntoFindItems) {
+            pd.IsFirstIntoFindItems = false;
+        } else if (TalvikApp::InterstitialIsReady()) {
+            if (AudioManager* audio = AudioManager::Instance()) audio->StopBGM();
+            TalvikApp::ShowInterstitialAd(std::make_shared<OnIntersListener>([] {
+                EventManager::Dispatch([] {
+                    if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM();
+                    PlayerData& p = DataManager::Instance().playerData;
+                    p.SuccessiveNoAdsStages = 0;
+                    p.ShowAdsTotalTimes = p.ShowAdsTotalTimes + 1;
+                    if (UIManager* ui = UIManager::Instance()) ui->levelStartTime = Tool::GetDateTimeNow();
+                });
+            }));
+        }
+    }
+    Handle<UIStageList> self(this);
+    if (UIManager* ui = UIManager::Instance()) ui->OpenLevel(levelId);
+    if (self) gameObject()->SetActive(false);
+}
+
+}  // namespace game

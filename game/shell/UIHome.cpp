@@ -1,0 +1,111 @@
+#include "game/shell/UIHome.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "game/sdk/TalvikApp.h"
+#include "game/shell/EventManager.h"
+#include "game/shell/EventName.h"
+#include "game/shell/UIManager.h"
+#include "game/shell/UIName.h"
+#include "game/state/DataManager.h"
+#include "game/util/Tool.h"
+
+namespace game {
+namespace {
+
+template <class T>
+Handle<T> Bind(GameObject* root, const char* kind, const char* path) {
+    GameObject* g = root->Find(path);
+    T* c = g ? g->GetComponent<T>() : nullptr;
+    if (!c) Log::Error("UIHome on '" + root->Path() + "': no " + kind + " at '" + path + "'");
+    return Handle<T>(c);
+}
+
+}  // namespace
+
+void UIHome::Awake() {
+    OnCreateUI();
+}
+
+void UIHome::OnCreateUI() {
+    GameObject* root = gameObject();
+    btnSetting = Bind<Button>(root, "button", "Bg/btnSetting");
+    txtLogo = Bind<Text>(root, "text", "Bg/txtLogo");
+    txtVersion = Bind<Text>(root, "text", "Bg/txtVersion");
+    btnStart = Bind<Button>(root, "button", "Bg/btnStart");
+    if (btnStart) txtStart = btnStart->gameObject()->GetComponentInChildren<Text>(true);
+    if (btnStart && !txtStart) Log::Error("UIHome on '" + root->Path() + "': no text on 'Bg/btnStart'");
+    UIBase::OnCreateUI();
+}
+
+void UIHome::OnEnable() {
+    if (UIManager* ui = UIManager::Instance(); ui && !ui->GetUIIsOpened(UIName::UIHome))
+        ui->uis[UIName::UIHome] = Handle<UIBase>(this);
+    OnLanguageChange();
+}
+
+void UIHome::Start() {
+    Handle<UIHome> self(this);
+    if (btnSetting)
+        btnSetting->onClick.AddListener([self] {
+            if (UIManager* ui = UIManager::Instance(); ui && self) ui->OpenUI(UIName::UISetting, true);
+        });
+    if (btnStart)
+        btnStart->onClick.AddListener([self] {
+            if (self)
+                self->DoCloseUI([self] {
+                    if (self) self->StartPlaying();
+                });
+        });
+    EventManager::AddEvent(EventName::IsOrganic, this, &UIHome::OnIsOrganic);
+    EventManager::AddEvent(EventName::OnLanguageChange, this, &UIHome::OnLanguageChange);
+    listening_ = true;
+    OnLanguageChange();
+}
+
+void UIHome::OnDestroy() {
+    // The IsOrganic listener goes too: a destroyed listener must not stay on the bus.
+    if (listening_) {
+        EventManager::RemoveEvent(EventName::OnLanguageChange, this, &UIHome::OnLanguageChange);
+        EventManager::RemoveEvent(EventName::IsOrganic, this, &UIHome::OnIsOrganic);
+        listening_ = false;
+    }
+}
+
+void UIHome::OnLanguageChange() {
+    if (txtLogo) txtLogo->SetText(Tool::GetLanguageStr(4));
+    if (txtStart) txtStart->SetText(Tool::GetLanguageStr(5));
+}
+
+void UIHome::OnOpenUI() {
+    if (txtVersion) txtVersion->SetText(Application::version());
+    OnLanguageChange();
+}
+
+void UIHome::OnIsOrganic() {
+    PlayerData& pd = DataManager::Instance().playerData;
+    if (!pd.UserName.Get().empty()) return;
+    pd.UserName = pd.adid.Get();
+    pd.Password = pd.adid.Get();
+    UIManager::SavePlayerData();
+}
+
+void UIHome::StartPlaying() {
+    PlayerData& pd = DataManager::Instance().playerData;
+    if (pd.PassHighestLevel <= 0) TalvikApp::LevelEvent("0", EventValue::PASS);
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    if (pd.isFirstLogin) {
+        pd.isFirstLogin = false;
+        ui->curLevel = pd.UnlockHightestFindItemsLevel.Get();
+        ui->OpenUI(UIName::UIMain, false);
+        ui->OpenLevel(ui->curLevel);
+        return;
+    }
+    ui->OpenUI(UIName::UIStageList, true);
+}
+
+}  // namespace game
