@@ -15,6 +15,8 @@
 #include "game/boards/ItemInFind.h"
 #include "game/boards/ItemNeedFound.h"
 #include "game/levels/ItemDrags.h"
+#include "game/levels/UIGuide.h"
+#include "game/levels/UILevelTips.h"
 #include "game/sdk/TalvikApp.h"
 #include "game/shell/EventManager.h"
 #include "game/shell/EventName.h"
@@ -215,6 +217,11 @@ void FindItemsContent::ShowTips() {
         uiLevelTips->gameObject()->SetActive(true);
         uiLevelTips->gameObject()->SetAsLastSibling();
     }
+    // The lowest-numbered item still to find; none left means no hint to give.
+    auto* tips = dynamic_cast<UILevelTips*>(uiLevelTips.get());
+    if (!tips || foundIds.empty()) return;
+    const auto first = static_cast<size_t>(foundIds.front());
+    if (first < itemInFinds.size() && itemInFinds[first]) tips->SetTarget(itemInFinds[first]->imgSelf.get());
 }
 
 void FindItemsContent::GuideBgDoScale() {
@@ -225,7 +232,26 @@ void FindItemsContent::GuideBgDoScale() {
         ->Append(Tweens::Scale(picture, zoomed, 1))
         ->Append(Tweens::Scale(picture, rest, 1))
         ->Append(Tweens::Scale(picture, zoomed, 1))
-        ->Append(Tweens::Scale(picture, rest, 1));
+        ->Append(Tweens::Scale(picture, rest, 1))
+        ->AppendCallback([self = Handle<FindItemsContent>(this)] {
+            if (self) self->GuideStepTwo();
+        });
+}
+
+void FindItemsContent::GuideStepTwo() {
+    // Only while the tutorial is on: the demonstration must not bring a finished one back.
+    UIManager* ui = UIManager::Instance();
+    if (!ui || !ui->GetUIActive(UIName::UIGuide)) return;
+    auto* guide = dynamic_cast<UIGuide*>(ui->GetUIComponent(UIName::UIGuide, true));
+    if (!guide || itemNeedFounds.empty() || itemInFinds.empty() || !itemNeedFounds[0]) return;
+    Handle<FindItemsContent> self(this);
+    guide->GuideStepTwo(itemNeedFounds[0]->imgFound.get(), [self] {
+        if (!self || self->itemInFinds.empty() || !self->itemInFinds[0]) return;
+        UIManager* ui = UIManager::Instance();
+        if (!ui || !ui->GetUIActive(UIName::UIGuide)) return;
+        if (auto* g = dynamic_cast<UIGuide*>(ui->GetUIComponent(UIName::UIGuide, true)))
+            g->GuideStepThree(self->itemInFinds[0]->imgSelf.get());
+    });
 }
 
 // ---- zoom and pan ----

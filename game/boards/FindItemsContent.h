@@ -63,6 +63,7 @@ protected:
 
 private:
     void CheckMovingForMobile();
+    void GuideStepTwo();  // the end of the zoom demonstration hands over to the tutorial
     void ItemCallback(int32_t index, bool landed);
     void ScrollSlotIntoView(int32_t index);
     double BoardNumber() const;

@@ -4,12 +4,18 @@
 #include "game/levels/AniCoin.h"
 #include "game/levels/AniEvent.h"
 #include "game/levels/AnimatorEvent.h"
+#include "game/levels/Guide.h"
+#include "game/levels/HollowOutMask.h"
 #include "game/levels/IAdaptiveEvent.h"
+#include "game/levels/ImageWithHole.h"
 #include "game/levels/ItemDrags.h"
 #include "game/levels/MainScrollView.h"
 #include "game/levels/PinchZoom.h"
+#include "game/levels/UIGuide.h"
 #include "game/levels/UILevelPass.h"
+#include "game/levels/UILevelTips.h"
 #include "game/levels/UIMain.h"
+#include "game/levels/UISKip.h"
 #include "game/levels/UIStageList.h"
 
 namespace game {
@@ -25,6 +31,12 @@ void RegisterLevelsComponents() {
     ComponentRegistry::Register<AniCoin>("AniCoin");
     ComponentRegistry::Register<UIStageList>("UIStageList");
     ComponentRegistry::Register<MainScrollView>("MainScrollView");
+    ComponentRegistry::Register<UISKip>("UISKip");
+    ComponentRegistry::Register<UILevelTips>("UILevelTips");
+    ComponentRegistry::Register<Guide>("Guide");
+    ComponentRegistry::Register<UIGuide>("UIGuide");
+    ComponentRegistry::Register<ImageWithHole>("ImageWithHole");
+    ComponentRegistry::Register<HollowOutMask>("HollowOutMask");
 }
 
 }  // namespace game

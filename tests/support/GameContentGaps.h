@@ -12,10 +12,6 @@ namespace test_support {
 inline std::vector<eng::TestHost::ExpectedError> GameContentGaps() {
     using T = eng::TestHost::Times;
     return {
-        {"no prefab 'Prefabs/UI/UIGuide'", T::AnyNumber},
-        {"the screen 'UIGuide' could not be created", T::AnyNumber},
-        {"no prefab 'Prefabs/UI/UILevelTips'", T::AnyNumber},
-        {"the screen 'UILevelTips' could not be created", T::AnyNumber},
         {"no prefab 'Prefabs/UI/UIRate'", T::AnyNumber},
         {"the screen 'UIRate' could not be created", T::AnyNumber},
     };

@@ -93,6 +93,15 @@ protected:
         return it == events_.end() ? 0 : it->second;
     }
 
+    // For tests not about the tutorial: the first run's tutorial is marked done and level 1
+    // opens afresh, as a returning player would meet it.
+    void SkipTutorial() {
+        record().IsFinishGuide = true;
+        ui().DestroyUI("UIGuide");
+        ui().OpenLevel(ui().curLevel);
+        host_->Frames(2);
+    }
+
     UIManager& ui() { return *UIManager::Instance(); }
     PlayerData& record() { return DataManager::Instance().playerData; }
     // The open level screen's object.

@@ -14,7 +14,7 @@ protected:
         BoardGame::SetUp();
         Boot().Frames(2);
         ASSERT_NE(UIManager::Instance(), nullptr);
-        record().IsFinishGuide = true;
+        SkipTutorial();
     }
     // Opens the level and finds every item, each landing before the next tap.
     void Solve(double level) {

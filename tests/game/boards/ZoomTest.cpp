@@ -14,6 +14,7 @@ protected:
         BoardGame::SetUp();
         Boot().Frames(2);
         ASSERT_NE(UIManager::Instance(), nullptr);
+        SkipTutorial();
         CountEvents({"WrongOperation"});
         picture_ = Level()->Find("Content/mask/BG");
         window_ = Level()->Find("Content/mask");

@@ -69,7 +69,7 @@ protected:
     void Start(double level) {
         Boot().Frames(2);
         ASSERT_NE(UIManager::Instance(), nullptr);
-        record().IsFinishGuide = true;
+        SkipTutorial();
         CountEvents({"FindItemsTips", "InitStage"});
         if (level != 1) {
             ui().OpenLevel(level);

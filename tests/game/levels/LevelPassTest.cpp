@@ -30,7 +30,7 @@ protected:
             std::ofstream(rate) << R"({"anchor": "stretch", "components": [{"type": "StandInScreen"}]})";
         Boot().Frames(2);
         ASSERT_NE(UIManager::Instance(), nullptr);
-        record().IsFinishGuide = true;
+        SkipTutorial();
         CountEvents({"InitStage", "OnPlayerDataChange"});
     }
     void TearDown() override {

@@ -63,6 +63,9 @@ protected:
                R"(, "uiOpenUIAniType": "MoveUpIn", "uiCloseUIAniType": "MoveLeftOut", "AniTime": 0.3)");
         Screen("UIRate", R"(, "uiOpenUIAniType": "PopIn", "uiCloseUIAniType": "FadeOut")");
         eng::Resources::SetRoot(root_);
+        // A first run asks for the tutorial, which this root leaves out so the layers hold only stubs.
+        expectAtBoot_ = {{"no prefab 'Prefabs/UI/UIGuide'", eng::TestHost::Times::AnyNumber},
+                         {"the screen 'UIGuide' could not be created", eng::TestHost::Times::AnyNumber}};
         Boot().Frames(1);
         ui_ = UIManager::Instance();
         ASSERT_NE(ui_, nullptr);
