@@ -1,6 +1,7 @@
 #include "game/shell/RegisterShell.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/shell/BannerSpace.h"
 #include "game/shell/EventPermeate.h"
 #include "game/shell/LanguageText.h"
 #include "game/shell/SetCameraAndCanvas.h"
@@ -18,6 +19,7 @@ namespace game {
 
 void RegisterShellComponents() {
     ComponentRegistry::Register<UIManager>("UIManager");
+    ComponentRegistry::Register<BannerSpace>("BannerSpace");
     ComponentRegistry::Register<UIBase>("UIBase");
     ComponentRegistry::Register<UICallBack>("UICallBack");
     ComponentRegistry::Register<SetCameraAndCanvas>("SetCameraAndCanvas");
