@@ -22,14 +22,6 @@ namespace game {
 
 namespace {
 
-template <class T>
-Handle<T> Bind(GameObject* root, const char* path) {
-    GameObject* g = root->Find(path);
-    T* c = g ? g->GetComponent<T>() : nullptr;
-    if (!c) Log::Error("UISKip on '" + root->Path() + "': nothing fitting at '" + path + "'");
-    return Handle<T>(c);
-}
-
 void ShowButton(const Handle<Button>& b, bool on) {
     if (b) b->gameObject()->SetActive(on);
 }
@@ -49,17 +41,16 @@ double BoardOf(double level) {
 }  // namespace
 
 void UISKip::OnCreateUI() {
-    GameObject* root = gameObject();
-    txtTitle = Bind<Text>(root, "BG/txtTitle");
-    btnClose = Bind<Button>(root, "BG/btnClose");
-    txtTipsCost = Bind<Text>(root, "BG/ImgTips/txtTipsCost");
-    txtTip = Bind<Text>(root, "BG/txtTip");
-    btnSkip = Bind<Button>(root, "BG/btnSkip");
-    txtSkip = Bind<Text>(root, "BG/btnSkip/txtSkip");
-    btnAd = Bind<Button>(root, "BG/btnAd");
-    txtTipsNum = Bind<Text>(root, "BG/btnAd/txtTipsNum");
-    btnShop = Bind<Button>(root, "BG/btnShop");
-    txtShop = Bind<Text>(root, "BG/btnShop/txtShop");
+    txtTitle = Bind<Text>("BG/txtTitle");
+    btnClose = Bind<Button>("BG/btnClose");
+    txtTipsCost = Bind<Text>("BG/ImgTips/txtTipsCost");
+    txtTip = Bind<Text>("BG/txtTip");
+    btnSkip = Bind<Button>("BG/btnSkip");
+    txtSkip = Bind<Text>("BG/btnSkip/txtSkip");
+    btnAd = Bind<Button>("BG/btnAd");
+    txtTipsNum = Bind<Text>("BG/btnAd/txtTipsNum");
+    btnShop = Bind<Button>("BG/btnShop");
+    txtShop = Bind<Text>("BG/btnShop/txtShop");
     Handle<UISKip> self(this);
     auto on = [self](const Handle<Button>& b, void (UISKip::*fn)()) {
         if (b)

@@ -19,14 +19,6 @@
 namespace game {
 namespace {
 
-template <class T>
-Handle<T> Bind(GameObject* root, const char* kind, const std::string& path) {
-    GameObject* g = root->Find(path);
-    T* c = g ? g->GetComponent<T>() : nullptr;
-    if (!c) Log::Error("UIStageList on '" + root->Path() + "': no " + kind + " at '" + path + "'");
-    return Handle<T>(c);
-}
-
 constexpr const char* kGrid = "Bg/Center/ScrollStage/Viewport/trsStageListGrid";
 
 }  // namespace
@@ -42,15 +34,15 @@ void UIStageList::Awake() {
 
 void UIStageList::OnCreateUI() {
     GameObject* root = gameObject();
-    btnHome = Bind<Button>(root, "button", "Bg/Top/btnHome");
-    btnReturn = Bind<Button>(root, "button", "Bg/Top/btnReturn");
-    btnTips = Bind<Button>(root, "button", "Bg/Top/bgTips/btnTips");
-    txtTips = Bind<Text>(root, "text", "Bg/Top/bgTips/txtTips");
-    txtLevel = Bind<Text>(root, "text", "Bg/Top/txtLevel");
-    scrollStage = Bind<ScrollRect>(root, "scroll view", "Bg/Center/ScrollStage");
+    btnHome = Bind<Button>("Bg/Top/btnHome", "button");
+    btnReturn = Bind<Button>("Bg/Top/btnReturn", "button");
+    btnTips = Bind<Button>("Bg/Top/bgTips/btnTips", "button");
+    txtTips = Bind<Text>("Bg/Top/bgTips/txtTips", "text");
+    txtLevel = Bind<Text>("Bg/Top/txtLevel", "text");
+    scrollStage = Bind<ScrollRect>("Bg/Center/ScrollStage", "scroll view");
     trsStageListGrid = root->Find(kGrid);
     if (!trsStageListGrid) Log::Error("UIStageList on '" + root->Path() + "': no object at '" + kGrid + "'");
-    btnLevel = Bind<Button>(root, "button", std::string(kGrid) + "/btnLevel");
+    btnLevel = Bind<Button>(std::string(kGrid) + "/btnLevel", "button");
     spriteAtlas = Resources::LoadAtlas(std::string(DataPath::AtlasPath) + "StageList");
     if (const size_t slash = lockedFramePath_.rfind('/'); slash != std::string::npos)
         if (AtlasPtr atlas = Resources::LoadAtlas(lockedFramePath_.substr(0, slash)))

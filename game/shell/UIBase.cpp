@@ -12,6 +12,10 @@
 
 namespace game {
 
+void UIBase::ReportUnbound(const std::string& path, const char* kind) const {
+    Log::Error("'" + gameObject()->Path() + "': no " + kind + " at '" + path + "'");
+}
+
 void UIBase::Load(const Fields& f) {
     if (f.Has("Content")) Content = f.Object("Content");
     if (f.Has("uiOpenUIAniType")) {

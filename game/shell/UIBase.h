@@ -10,8 +10,10 @@
 // "uiCloseUIAniType" (member names such as "PopIn"), "AniTime" (seconds, default 0.3).
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/Game.h"
 #include "game/shell/UICloseUIAniType.h"
@@ -42,6 +44,17 @@ public:
     void RemapRefs(const CloneMap& map) override;
 
 protected:
+    // A widget below this screen by its path; a missing one is a content error that names the
+    // screen, the path and what was wanted ("button", "text", ...).
+    template <class T>
+    Handle<T> Bind(const std::string& path, const char* kind = "widget") const {
+        GameObject* o = gameObject()->Find(path);
+        T* c = o ? o->GetComponent<T>() : nullptr;
+        if (!c) ReportUnbound(path, kind);
+        return Handle<T>(c);
+    }
+    void ReportUnbound(const std::string& path, const char* kind) const;
+
     void Awake() override;
     void OnEnable() override;  // the open transition, then OnOpenUI at once
     void OnDisable() override;

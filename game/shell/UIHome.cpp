@@ -14,28 +14,16 @@
 #include "game/util/Tool.h"
 
 namespace game {
-namespace {
-
-template <class T>
-Handle<T> Bind(GameObject* root, const char* kind, const char* path) {
-    GameObject* g = root->Find(path);
-    T* c = g ? g->GetComponent<T>() : nullptr;
-    if (!c) Log::Error("UIHome on '" + root->Path() + "': no " + kind + " at '" + path + "'");
-    return Handle<T>(c);
-}
-
-}  // namespace
-
 void UIHome::Awake() {
     OnCreateUI();
 }
 
 void UIHome::OnCreateUI() {
     GameObject* root = gameObject();
-    btnSetting = Bind<Button>(root, "button", "Bg/btnSetting");
-    txtLogo = Bind<Text>(root, "text", "Bg/txtLogo");
-    txtVersion = Bind<Text>(root, "text", "Bg/txtVersion");
-    btnStart = Bind<Button>(root, "button", "Bg/btnStart");
+    btnSetting = Bind<Button>("Bg/btnSetting", "button");
+    txtLogo = Bind<Text>("Bg/txtLogo", "text");
+    txtVersion = Bind<Text>("Bg/txtVersion", "text");
+    btnStart = Bind<Button>("Bg/btnStart", "button");
     if (btnStart) txtStart = btnStart->gameObject()->GetComponentInChildren<Text>(true);
     if (btnStart && !txtStart) Log::Error("UIHome on '" + root->Path() + "': no text on 'Bg/btnStart'");
     UIBase::OnCreateUI();

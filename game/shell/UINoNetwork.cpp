@@ -8,23 +8,11 @@
 #include "game/util/Tool.h"
 
 namespace game {
-namespace {
-
-template <class T>
-Handle<T> Bind(GameObject* root, const char* path) {
-    GameObject* child = root->Find(path);
-    T* found = child ? child->GetComponent<T>() : nullptr;
-    if (!found) Log::Error("UINoNetwork on '" + root->Path() + "': no widget at '" + path + "'");
-    return Handle<T>(found);
-}
-
-}  // namespace
-
 void UINoNetwork::OnCreateUI() {
-    txtTitle = Bind<Text>(gameObject(), "BG/txtTitle");
-    txtTips = Bind<Text>(gameObject(), "BG/txtTips");
-    btnTryAgain = Bind<Button>(gameObject(), "BG/btnTryAgain");
-    txtTryAgain = Bind<Text>(gameObject(), "BG/btnTryAgain/txtTryAgain");
+    txtTitle = Bind<Text>("BG/txtTitle");
+    txtTips = Bind<Text>("BG/txtTips");
+    btnTryAgain = Bind<Button>("BG/btnTryAgain");
+    txtTryAgain = Bind<Text>("BG/btnTryAgain/txtTryAgain");
     UIBase::OnCreateUI();
 }
 
