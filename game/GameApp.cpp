@@ -10,8 +10,10 @@
 #include "game/levels/RegisterLevels.h"
 #include "game/sdk/RegisterSdk.h"
 #include "game/sdk/gate/TalvikGateDesktop.h"
+#include "game/server/RegisterServer.h"
 #include "game/shell/RegisterShell.h"
 #include "game/state/DataManager.h"
+#include "game/store/RegisterStore.h"
 #include "game/tables/GetSystemLanguageWrapper.h"
 
 namespace game {
@@ -28,6 +30,8 @@ eng::App::Config MakeAppConfig() {
         RegisterSdkComponents();
         RegisterLevelsComponents();
         RegisterBoardsComponents();
+        RegisterStoreComponents();
+        RegisterServerComponents();
     };
     // The main scene: both canvases, the controller and the audio manager. The engine demo stays
     // reachable with --show Prefabs/Demo/UIDemo.

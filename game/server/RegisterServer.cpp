@@ -1,0 +1,10 @@
+#include "game/server/RegisterServer.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace game {
+
+void RegisterServerComponents() {
+}
+
+}  // namespace game

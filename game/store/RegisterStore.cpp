@@ -1,0 +1,10 @@
+#include "game/store/RegisterStore.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace game {
+
+void RegisterStoreComponents() {
+}
+
+}  // namespace game

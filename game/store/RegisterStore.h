@@ -1,0 +1,5 @@
+#pragma once
+namespace game {
+// The shop, the rating prompt, the settings and feedback screens.
+void RegisterStoreComponents();
+}  // namespace game
