@@ -4,7 +4,6 @@
 
 namespace game {
 
-void RegisterServerComponents() {
-}
+void RegisterServerComponents() {}
 
 }  // namespace game

@@ -4,7 +4,6 @@
 
 namespace game {
 
-void RegisterStoreComponents() {
-}
+void RegisterStoreComponents() {}
 
 }  // namespace game
