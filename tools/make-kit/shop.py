@@ -42,7 +42,7 @@ def card_best():
 
 
 def ribbon_vip():
-    return ribbon("red", "gold", 560, 150, 48, 124, [84, 56, 84, 64], stripe="gold")
+    return ribbon("red", "gold", 560, 150, 48, 124, [84, 56, 84, 64])
 
 
 def light():
