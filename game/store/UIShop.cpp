@@ -98,6 +98,7 @@ void UIShop::OnCreateUI() {
 }
 
 void UIShop::OnOpenUI() {
+    shownVip_ = DataManager::Instance().playerData.isVip;
     removeAds = Row(kRemoveAdsId);
     coolDiscount = Row(kCoolDiscountId);
     bestChoice = Row(kBestChoiceId);
@@ -130,9 +131,22 @@ void UIShop::RefreshButtons() {
 }
 
 void UIShop::OnPlayerDataChange() {
-    SetText(txtTips, Tool::NumberText(DataManager::Instance().playerData.TipsNum));
+    const PlayerData& record = DataManager::Instance().playerData;
+    SetText(txtTips, Tool::NumberText(record.TipsNum));
     RefreshButtons();
+    if (record.isVip != shownVip_) RefreshBannerSpace();
     UIManager::SavePlayerData();
+}
+
+void UIShop::RefreshBannerSpace() {
+    shownVip_ = DataManager::Instance().playerData.isVip;
+    if (!gameObject()->activeInHierarchy()) return;  // checked again when shown
+    for (const char* path : {"BG/Top", "BG/Scroll View"}) {
+        GameObject* o = gameObject()->Find(path);
+        if (!o || !o->activeSelf()) continue;
+        o->SetActive(false);
+        o->SetActive(true);
+    }
 }
 
 void UIShop::Start() {

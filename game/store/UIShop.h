@@ -72,9 +72,12 @@ private:
     void FillTexts();
     void RefreshButtons();
     void OnAd();
+    // The top bar and the list move back up once a purchase has taken the banner away.
+    void RefreshBannerSpace();
     // The grant of a paid row, on the main thread.
     static void Grant(const Class_PricingTable& row);
     bool started_ = false;
+    bool shownVip_ = false;
 };
 
 }  // namespace game

@@ -184,6 +184,8 @@ TEST_F(ShopTest, EachKindOfProductIsGrantedOnlyWhenPaidForItself) {
             EXPECT_EQ(SentEvent("CUSTOM", "Purchase-id", Tool::NumberText(p.id)), paid);
             EXPECT_EQ(Shown(shop_->txtTips), Tool::NumberText(record().TipsNum));
             EXPECT_EQ(shop_->btnNoads->interactable(), !(paid && p.vip));
+            // The banner gone, the top bar moves back up at once.
+            EXPECT_EQ(host_->Find("UIShop/BG/Top")->transform().anchoredPosition.y, paid && p.vip ? 0 : -142);
             if (paid) {
                 EXPECT_EQ(SavedRecord()->TipsNum.Get(), 3 + p.hints);
                 // The store telling of the same purchase twice pays once.
