@@ -23,12 +23,15 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Vibration.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/sdk/Order.h"
 #include "game/sdk/TalvikApp.h"
 #include "game/sdk/gate/TalvikGateHost.h"
+#include "game/tables/PricingTable.h"
+#include "game/util/Tool.h"
 
 namespace game {
 
@@ -188,6 +191,65 @@ eng::Button* MakeButton(const std::string& name, GameObject* parent, Vec2 pos, V
     auto* b = g->AddComponent<eng::Button>();
     b->onClick.AddListener(std::move(onClick));
     Label(g, text, 44);
+    return b;
+}
+
+// The game's kit, for the store's own sheets: a missing picture leaves the plain colour.
+const eng::Color kInk{0.29f, 0.184f, 0.106f, 1};        // #4a2f1b
+const eng::Color kSoftInk{0.48f, 0.36f, 0.26f, 1};      // ink, softer
+const eng::Color kGreenInk{0.184f, 0.541f, 0.133f, 1};  // #2f8a22
+
+void Skin(eng::Image* image, const char* sprite, bool sliced) {
+    image->sprite = eng::Resources::LoadVectorSprite(sprite);
+    if (!image->sprite) return;
+    image->color = eng::Color::White();
+    image->type = sliced ? eng::Image::Type::Sliced : eng::Image::Type::Simple;
+    image->preserveAspect = !sliced;
+}
+
+GameObject* KitPanel(GameObject* shade, Vec2 size) {
+    GameObject* card = Box("Card", shade, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size, {1, 0.957f, 0.863f, 1});
+    Skin(card->GetComponent<eng::Image>(), "Atlas/UIMain/panel", true);
+    return card;
+}
+
+eng::Text* KitText(GameObject* parent, const std::string& name, const std::string& text, Vec2 pos, Vec2 size,
+                   int fontSize, eng::Color color, bool bold) {
+    GameObject* g = GameObject::Create(name, parent);
+    g->transform().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
+    auto* t = g->AddComponent<eng::Text>();
+    t->fontSize = fontSize;
+    t->bold = bold;
+    t->bestFit = true;
+    t->minSize = 30;
+    t->alignment = eng::TextAnchor::MiddleCenter;
+    t->color = color;
+    t->SetText(text);
+    return t;
+}
+
+void KitHeader(GameObject* card, const std::string& title, float y) {
+    GameObject* ribbon = GameObject::Create("imgHeader", card);
+    ribbon->transform().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {600, 150});
+    Skin(ribbon->AddComponent<eng::Image>(), "Atlas/UIMain/header", true);
+    KitText(ribbon, "txtTitle", title, {0, 8}, {480, 100}, 60, eng::Color::White(), true);
+}
+
+void KitPicture(GameObject* parent, const std::string& name, const char* sprite, Vec2 pos, float size) {
+    GameObject* g = GameObject::Create(name, parent);
+    g->transform().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {size, size});
+    auto* image = g->AddComponent<eng::Image>();
+    image->raycastTarget = false;
+    Skin(image, sprite, false);
+}
+
+eng::Button* KitButton(GameObject* parent, const std::string& name, const char* sprite,
+                       const std::string& text, Vec2 pos, std::function<void()> onClick) {
+    GameObject* g = Box(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {360, 150}, {0.3f, 0.6f, 0.3f, 1});
+    Skin(g->GetComponent<eng::Image>(), sprite, true);
+    auto* b = g->AddComponent<eng::Button>();
+    b->onClick.AddListener(std::move(onClick));
+    KitText(g, "txtLabel", text, {0, 6}, {300, 110}, 56, eng::Color::White(), true);
     return b;
 }
 
@@ -600,27 +662,78 @@ void TalvikGateDesktop::BuildOverlay(const Show& show) {
     // A full-screen shade that takes every touch meant for the game below.
     GameObject* shade = Box("SdkPlaceholder", canvas_.get(), {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0, 0, 0.8f});
     overlay_ = shade;
+    std::weak_ptr<TalvikGateDesktop> weak = weak_from_this();
+    if (show.kind == ShowKind::Purchase) {
+        BuildPurchaseCard(shade, show.productId);
+        return;
+    }
+    if (show.kind == ShowKind::Review) {
+        BuildReviewCard(shade);
+        return;
+    }
     GameObject* card =
         Box("Card", shade, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {860, 620}, {0.2f, 0.3f, 0.6f, 1});
     GameObject* textBox = GameObject::Create("Message", card);
     textBox->transform().Set({0, 0.35f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40});
-    std::weak_ptr<TalvikGateDesktop> weak = weak_from_this();
-    if (show.kind == ShowKind::Purchase) {
-        overlayText_ = Label(textBox, std::string(title) + "\n" + show.productId, 52);
-        MakeButton("btnBuy", card, {-200, -200}, {340, 130}, "Buy", {0.2f, 0.6f, 0.3f, 1}, [weak] {
-            if (auto g = weak.lock()) g->AnswerPurchase(PurchaseOutcome::Ok);
-        });
-        MakeButton("btnCancel", card, {200, -200}, {340, 130}, "Cancel", {0.6f, 0.25f, 0.25f, 1}, [weak] {
-            if (auto g = weak.lock()) g->AnswerPurchase(PurchaseOutcome::Cancel);
-        });
-    } else {
-        overlayText_ = Label(
-            textBox,
-            std::string(title) + "\n" + std::to_string(static_cast<int>(std::ceil(remaining_))) + " s", 60);
-        MakeButton("btnClose", card, {0, -200}, {340, 130}, "Close", {0.35f, 0.35f, 0.4f, 1}, [weak] {
-            if (auto g = weak.lock()) g->closeRequested_ = true;
-        });
+    overlayText_ =
+        Label(textBox,
+              std::string(title) + "\n" + std::to_string(static_cast<int>(std::ceil(remaining_))) + " s", 60);
+    MakeButton("btnClose", card, {0, -200}, {340, 130}, "Close", {0.35f, 0.35f, 0.4f, 1}, [weak] {
+        if (auto g = weak.lock()) g->closeRequested_ = true;
+    });
+}
+
+// The store's own confirm sheet, drawn in the game's kit: what is bought, its price where the price
+// table knows the product, Buy and Cancel.
+void TalvikGateDesktop::BuildPurchaseCard(GameObject* shade, const std::string& productId) {
+    const Class_PricingTable* row = nullptr;
+    for (const auto& [id, r] : PricingTable::list())
+        if (r.itemAndID == productId || r.itemIosID == productId) row = &r;
+    GameObject* card = KitPanel(shade, {880, 980});
+    KitHeader(card, "Confirm purchase", 490);
+    const bool vip = row && row->Name_EN > 0;
+    KitPicture(card, "imgIcon", vip ? "Atlas/UIMain/iconVip" : "Atlas/UIMain/iconHint", {0, 250}, 210);
+    std::string what;
+    if (row) {
+        if (row->Name_EN > 0) what = Tool::GetLanguageStr(row->Name_EN);
+        if (row->Rewards > 0) what += (what.empty() ? "" : "  ") + ("X" + Tool::NumberText(row->Rewards));
     }
+    if (what.empty()) what = productId;
+    KitText(card, "txtProduct", what, {0, 80}, {780, 110}, 60, kInk, true);
+    KitText(card, "txtPrice", row ? "$" + Tool::NumberText(row->Price) : "", {0, -40}, {600, 120}, 84,
+            kGreenInk, true);
+    KitText(card, "txtProductId", productId, {0, -135}, {780, 60}, 34, kSoftInk, false);
+    overlayText_ = KitText(card, "txtNote", "Test purchase: no money is taken", {0, -200}, {780, 56}, 34,
+                           kSoftInk, false);
+    std::weak_ptr<TalvikGateDesktop> weak = weak_from_this();
+    KitButton(card, "btnBuy", "Atlas/UIMain/btnGreen", "Buy", {-200, -350}, [weak] {
+        if (auto g = weak.lock()) g->AnswerPurchase(PurchaseOutcome::Ok);
+    });
+    KitButton(card, "btnCancel", "Atlas/UIMain/btnRed", "Cancel", {200, -350}, [weak] {
+        if (auto g = weak.lock()) g->AnswerPurchase(PurchaseOutcome::Cancel);
+    });
+}
+
+// The store's review sheet: five stars, a box to write in, and Close; it closes by itself after the
+// advert length, as the phone's flow returns to the game.
+void TalvikGateDesktop::BuildReviewCard(GameObject* shade) {
+    GameObject* card = KitPanel(shade, {880, 900});
+    KitHeader(card, "Rate this game", 450);
+    for (int i = 0; i < 5; ++i)
+        KitPicture(card, "imgStar" + std::to_string(i + 1), "Atlas/UIMain/iconStar",
+                   {static_cast<float>((i - 2) * 140), 230}, 124);
+    GameObject* box = GameObject::Create("imgReview", card);
+    box->transform().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {720, 220});
+    Skin(box->AddComponent<eng::Image>(), "Atlas/UIMain/panelInner", true);
+    KitText(box, "txtPlaceholder", "Write a review...", {0, 0}, {660, 180}, 44, kSoftInk, false);
+    overlayText_ =
+        KitText(card, "txtCountdown",
+                "Closes by itself\n" + std::to_string(static_cast<int>(std::ceil(remaining_))) + " s",
+                {0, -160}, {760, 110}, 38, kSoftInk, false);
+    std::weak_ptr<TalvikGateDesktop> weak = weak_from_this();
+    KitButton(card, "btnClose", "Atlas/UIMain/btnBlue", "Close", {0, -330}, [weak] {
+        if (auto g = weak.lock()) g->closeRequested_ = true;
+    });
 }
 
 void TalvikGateDesktop::FinishShow(bool completed, PurchaseOutcome outcome) {

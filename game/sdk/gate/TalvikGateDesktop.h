@@ -99,6 +99,8 @@ private:
     void Tick();
     void EnsureCanvas();
     void BuildOverlay(const Show& show);
+    void BuildPurchaseCard(eng::GameObject* shade, const std::string& productId);
+    void BuildReviewCard(eng::GameObject* shade);
     void FinishShow(bool completed, PurchaseOutcome outcome);
     void ShowBanner(int32_t width, int32_t height, bool bottom, int32_t margin, int32_t left);
     void TogglePanel();

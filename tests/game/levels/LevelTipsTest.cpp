@@ -187,12 +187,11 @@ TEST_F(SkipTest, AdvertNotReadySaysSoAndStillAsksForIt) {
 }
 
 TEST_F(SkipTest, ShopOpensTheShopAndClosesTheOffer) {
-    host_->ExpectError("the screen 'UIShop' could not be created");  // the shop comes with its own work
-    host_->ExpectError("no prefab 'Prefabs/UI/UIShop'");
     Open(0);
     ASSERT_TRUE(host_->Run("tap-object UISKip/BG/btnShop"));
     host_->Wait(0.4);
     EXPECT_FALSE(ui().GetUIActive("UISKip"));
+    EXPECT_TRUE(ui().GetUIActive("UIShop"));
 }
 
 }  // namespace
