@@ -42,6 +42,7 @@ void Canvas::FitToScreen(Vec2 screen) {
 
 void Canvas::Load(const Fields& f) {
     sortingOrder = f.Int("sortingOrder", sortingOrder);
+    overrideSorting = f.Bool("overrideSorting", overrideSorting);
 }
 
 }  // namespace eng

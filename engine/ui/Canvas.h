@@ -2,7 +2,9 @@
 // The root of a UI tree. A root canvas (no Canvas above it) is fitted to the screen every Layout:
 // its size is the screen divided by the scale factor, its local scale is the factor and it is
 // centred, so children are laid out in canvas units. Root canvases draw in sortingOrder, then in
-// scene order; a nested canvas draws in the hierarchy order of its parent canvas.
+// scene order; a nested canvas draws in the hierarchy order of its parent canvas, unless it
+// overrides the sorting: then it draws (and takes hits) among the root canvases by its own
+// sortingOrder, so a toast in the normal layer can show above the pop-up layer.
 #include "engine/core/Math.h"
 #include "engine/ui/UIComponent.h"
 
@@ -11,6 +13,7 @@ namespace eng {
 class Canvas : public UIComponent {
 public:
     int sortingOrder = 0;
+    bool overrideSorting = false;  // a nested canvas only
 
     // Screen pixels per canvas unit: the root canvas's CanvasScaler, or 1 without one.
     float scaleFactor() const;

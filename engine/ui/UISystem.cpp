@@ -49,18 +49,19 @@ struct UISystem::Impl {
     float screenH = 0;
     int depth = 0;
 
-    void FindCanvases(GameObject& g) {
+    // The canvases drawn on their own: the outermost ones, and nested ones overriding the sorting.
+    void FindCanvases(GameObject& g, bool inside) {
         if (!g.activeInHierarchy() || g.IsDestroyed()) return;
-        if (auto* c = g.GetComponent<Canvas>(); c && c->enabled()) {
+        if (auto* c = g.GetComponent<Canvas>(); c && c->enabled() && (!inside || c->overrideSorting)) {
             canvases.push_back(c);
-            return;
+            inside = true;
         }
-        for (int i = 0; i < g.childCount(); ++i) FindCanvases(*g.GetChild(i));
+        for (int i = 0; i < g.childCount(); ++i) FindCanvases(*g.GetChild(i), inside);
     }
 
     void CollectCanvases(Scene& scene) {
         canvases.clear();
-        for (int i = 0; i < scene.rootCount(); ++i) FindCanvases(*scene.GetRoot(i));
+        for (int i = 0; i < scene.rootCount(); ++i) FindCanvases(*scene.GetRoot(i), false);
         std::stable_sort(canvases.begin(), canvases.end(),
                          [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     }
@@ -93,7 +94,7 @@ struct UISystem::Impl {
 
     // Depth-first in drawing order; onGraphic(Graphic&, const Node&) for each enabled graphic.
     template <class Fn>
-    void Walk(GameObject& g, const Node& parent, Fn& onGraphic) {
+    void Walk(GameObject& g, const Node& parent, Fn& onGraphic, const GameObject* root) {
         if (!g.activeSelf() || g.IsDestroyed()) return;
         const RectTransform& t = g.transform();
         Node n = parent;
@@ -113,6 +114,12 @@ struct UISystem::Impl {
             auto* u = dynamic_cast<UIComponent*>(c.get());
             if (!u) continue;
             switch (u->uiKind()) {
+                case UIComponent::Kind::Canvas:
+                    if (&g != root && static_cast<Canvas*>(u)->overrideSorting) {
+                        graphics.resize(firstGraphic);
+                        return;  // drawn on its own, in its sorting order
+                    }
+                    break;
                 case UIComponent::Kind::Graphic:
                     graphics.push_back(static_cast<Graphic*>(u));
                     break;
@@ -139,7 +146,7 @@ struct UISystem::Impl {
         }
         for (size_t i = firstGraphic; i < graphics.size(); ++i) onGraphic(*graphics[i], n);
         graphics.resize(firstGraphic);
-        for (int i = 0; i < g.childCount(); ++i) Walk(*g.GetChild(i), n, onGraphic);
+        for (int i = 0; i < g.childCount(); ++i) Walk(*g.GetChild(i), n, onGraphic, root);
     }
 
     ClipRect ToScreenClip(const Node& n) const {
@@ -177,11 +184,13 @@ void UISystem::Layout() {
     Impl& m = *impl_;
     m.CollectCanvases(scene_);
     Vec2 screen = ScreenSize();
-    for (Canvas* c : m.canvases) c->FitToScreen(screen);
+    for (Canvas* c : m.canvases)
+        if (c->isRootCanvas()) c->FitToScreen(screen);
     m.fitters.clear();
     m.aspects.clear();
     m.groups.clear();
-    for (Canvas* c : m.canvases) m.CollectLayout(*c->gameObject());
+    for (Canvas* c : m.canvases)
+        if (c->isRootCanvas()) m.CollectLayout(*c->gameObject());  // nested ones are laid out with it
     // Fitters bottom-up (reverse of the walk), so a parent sees its children's fitted sizes; then
     // groups top-down, parents before children.
     for (auto it = m.fitters.rbegin(); it != m.fitters.rend(); ++it) (*it)->SetLayout();
@@ -257,7 +266,7 @@ void UISystem::BuildList() {
     };
     for (Canvas* c : m.canvases) {
         scale = c->scaleFactor();
-        m.Walk(*c->gameObject(), Impl::RootNode(*c), draw);
+        m.Walk(*c->gameObject(), Impl::RootNode(*c), draw, c->gameObject());
     }
 }
 
@@ -274,12 +283,14 @@ void UISystem::Raycast(Vec2 screenPoint, std::vector<RaycastResult>& out) {
         if (!g.Raycast(screenPoint)) return;  // filters, and subclasses' own tests
         out.push_back({g.gameObject(), {screenPoint.x, screenPoint.y, 0}, depth});
     };
-    for (Canvas* c : m.canvases) m.Walk(*c->gameObject(), Impl::RootNode(*c), hit);
+    for (Canvas* c : m.canvases) m.Walk(*c->gameObject(), Impl::RootNode(*c), hit, c->gameObject());
 }
 
 Canvas* UISystem::designCanvas() const {
     impl_->CollectCanvases(scene_);
-    return impl_->canvases.empty() ? nullptr : impl_->canvases.front();
+    for (Canvas* c : impl_->canvases)
+        if (c->isRootCanvas()) return c;
+    return nullptr;
 }
 
 namespace {

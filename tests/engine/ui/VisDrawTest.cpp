@@ -34,6 +34,37 @@ TEST_F(VisScene, DrawOrderFollowsHierarchyThenSortingOrder) {
     EXPECT_EQ(rgbAt(2), 4);
 }
 
+// A toast in the normal layer shows above the pop-up layer: a nested canvas that overrides the
+// sorting draws, and takes hits, by its own order, at the place its parents give it.
+TEST_F(VisScene, NestedCanvasOverridingTheSortingDrawsAndHitsByItsOwnOrder) {
+    GameObject* main = MakeCanvas("Main", 0);
+    GameObject* popup = MakeCanvas("Popup", 10);
+    GameObject* toast = Box("toast", main, {100, 0}, {200, 200});
+    ImageBox("strip", toast, {0, 0}, {200, 200}, {1, 0, 0, 1});
+    ImageBox("after", main, {0, 0}, {10, 10}, {0, 1, 0, 1});
+    GameObject* dim = ImageBox("dim", popup, {0, 0}, {1080, 1920}, {0, 0, 1, 1})->gameObject();
+    auto rgbAt = [&](const DrawList& l, size_t quad) {
+        const Vertex& v = l.vertices[quad * 4];
+        return (v.r > 128 ? 4 : 0) | (v.g > 128 ? 2 : 0) | (v.b > 128 ? 1 : 0);
+    };
+    const Vec2 onToast{540 + 100, 960};
+    EXPECT_EQ(rgbAt(ui.BuildDrawList(), 0), 4) << "without the override it draws in its parent's order";
+    EXPECT_EQ(TopHit(onToast), dim);
+
+    auto* own = toast->AddComponent<Canvas>();
+    own->overrideSorting = true;
+    own->sortingOrder = 20;
+    ui.Layout();
+    const DrawList& l = ui.BuildDrawList();
+    ASSERT_EQ(l.vertices.size(), 12u);
+    EXPECT_EQ(rgbAt(l, 0), 2) << "the rest of its parent canvas";
+    EXPECT_EQ(rgbAt(l, 1), 1) << "the pop-up layer";
+    EXPECT_EQ(rgbAt(l, 2), 4) << "the toast last, on top";
+    EXPECT_NEAR(l.vertices[8].x, 540 + 100 - 100, 0.5f) << "placed where its parents put it";
+    EXPECT_EQ(TopHit(onToast)->name(), "strip");
+    EXPECT_EQ(ui.designCanvas(), main->GetComponent<Canvas>()) << "design units stay the root's";
+}
+
 TEST_F(VisScene, AlphaMultipliesThroughNestedGroups) {
     GameObject* canvas = MakeCanvas("Canvas");
     GameObject* outer = Box("outer", canvas, {0, 0}, {100, 100});
