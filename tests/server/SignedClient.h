@@ -1,0 +1,73 @@
+#pragma once
+// A small client that speaks to the server the way the game does: fields sorted by key, their raw
+// values and the key hashed into "sign", one field optionally in the form body; the answer's digest
+// checked against the request's time.
+#include <map>
+#include <optional>
+#include <string>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "server/src/FormCodec.h"
+#include "server/src/Signature.h"
+#include "tests/server/TestSettings.h"
+
+namespace srvtest {
+
+struct Reply {
+    int status = 0;  // 0: no answer at all
+    std::string body;
+    bool verified = false;  // the answer's digest matched
+    nlohmann::json answer;  // the parsed answer when verified
+
+    int Code() const { return verified && answer.contains("code") ? answer["code"].get<int>() : 0; }
+};
+
+class SignedClient {
+public:
+    SignedClient(int port, std::string key = kKey) : http_("127.0.0.1", port), key_(std::move(key)) {
+        http_.set_connection_timeout(5);
+        http_.set_read_timeout(10);
+    }
+
+    // `url` is the path and its "?act=..." part; `time` defaults to the test clock with the offset.
+    Reply Post(const std::string& url, std::map<std::string, std::string> fields,
+               const std::string& bodyField = "", std::optional<std::string> time = std::nullopt,
+               const std::string& before = "") {
+        std::string t = time ? *time : std::to_string(kNow + kOffset);
+        fields.emplace("time", t);
+        std::string values, query, body;
+        for (const auto& [k, v] : fields) {
+            values += v;
+            if (k == bodyField)
+                body = k + "=" + srv::FormEncode(v);
+            else
+                query += "&" + k + "=" + srv::FormEncode(v);
+        }
+        std::string sign = srv::Md5Hex(values + key_);
+        return Raw(url + before + query + "&sign=" + sign, body, t);
+    }
+
+    // Sends `target` and `body` as they stand; checks the answer against `time`.
+    Reply Raw(const std::string& target, const std::string& body, const std::string& time) {
+        Reply r;
+        auto res = http_.Post(target.c_str(), body, "application/x-www-form-urlencoded");
+        if (!res) return r;
+        r.status = res->status;
+        r.body = res->body;
+        auto sep = r.body.rfind("|&&|");
+        if (r.status == 200 && sep != std::string::npos) {
+            std::string text = r.body.substr(0, sep);
+            r.verified = r.body.substr(sep + 4) == srv::Md5Hex(text + time + key_);
+            if (r.verified) r.answer = nlohmann::json::parse(text, nullptr, false);
+        }
+        return r;
+    }
+
+private:
+    httplib::Client http_;
+    std::string key_;
+};
+
+}  // namespace srvtest
