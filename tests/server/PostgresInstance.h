@@ -44,7 +44,7 @@ public:
     }
 
     ~PostgresInstance() {
-        if (running_) Run(Bin("pg_ctl") + " -D " + data_ + " -m immediate -w stop >/dev/null 2>&1");
+        if (running_) Run(as_ + Bin("pg_ctl") + " -D " + data_ + " -m immediate -w stop >/dev/null 2>&1");
         std::error_code ec;
         if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
     }

@@ -29,6 +29,7 @@ public:
     SignedClient(int port, std::string key = kKey) : http_("127.0.0.1", port), key_(std::move(key)) {
         http_.set_connection_timeout(5);
         http_.set_read_timeout(10);
+        http_.set_url_encode(false);  // the target is sent exactly as built
     }
 
     // `url` is the path and its "?act=..." part; `time` defaults to the test clock with the offset.
