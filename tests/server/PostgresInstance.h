@@ -2,9 +2,7 @@
 // A PostgreSQL cluster of the tests' own: initdb into a temporary folder, a server on a loopback
 // port, stopped and removed when the test program ends. As root it runs as the "postgres" user
 // (initdb refuses root). Where it cannot start at all, Available() is false and Why() says why.
-#include <netinet/in.h>
 #include <pwd.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +11,8 @@
 #include <string>
 
 #include <libpq-fe.h>
+
+#include "tests/server/TestSettings.h"
 
 namespace srvtest {
 
@@ -104,20 +104,6 @@ private:
             if (std::filesystem::exists(bin / "initdb") && bin.string() > best) best = bin.string();
         }
         return best;
-    }
-
-    static int FreePort() {
-        int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        int port = 0;
-        if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-            getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-            port = ntohs(a.sin_port);
-        close(s);
-        return port;
     }
 
     std::string bin_, dir_, data_, as_, why_;

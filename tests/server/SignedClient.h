@@ -36,7 +36,7 @@ public:
     Reply Post(const std::string& url, std::map<std::string, std::string> fields,
                const std::string& bodyField = "", std::optional<std::string> time = std::nullopt,
                const std::string& before = "") {
-        std::string t = time ? *time : std::to_string(kNow + kOffset);
+        std::string t = time ? *time : std::to_string(Now() + kOffset);
         fields.emplace("time", t);
         std::string values, query, body;
         for (const auto& [k, v] : fields) {
@@ -66,7 +66,17 @@ public:
         return r;
     }
 
+    // Requests carry the machine's clock instead of the test clock (for a server in its own process).
+    void UseRealClock() { realClock_ = true; }
+
 private:
+    int64_t Now() const {
+        if (!realClock_) return kNow;
+        using namespace std::chrono;
+        return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+    }
+
+    bool realClock_ = false;
     httplib::Client http_;
     std::string key_;
 };

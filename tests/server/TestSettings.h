@@ -1,6 +1,11 @@
 #pragma once
 // Settings for a server under test: a fixed key and time offset, a free loopback port, the store in
 // a temporary folder, and a cheap password hash so that tests sign up quickly.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -34,6 +39,21 @@ inline srv::Settings MakeSettings(const std::string& database, int port = 0) {
     auto s = srv::Settings::Parse(SettingsJson(database, port), "", error);
     if (!s) throw std::runtime_error(error);
     return *s;
+}
+
+// A loopback port that was free a moment ago.
+inline int FreePort() {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    close(s);
+    return port;
 }
 
 // A folder removed with the object.
