@@ -23,6 +23,25 @@ bool IsBase64(const std::string& text) {
     return pad <= 2;
 }
 
+// Well-formed UTF-8 (no overlong forms, no surrogates): a nickname is shown to other players.
+bool IsUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        std::size_t n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 9;
+        if (n == 9 || i + n >= text.size()) return false;
+        uint32_t cp = n == 0 ? c : c & (0x3F >> n);
+        for (std::size_t k = 1; k <= n; ++k) {
+            auto d = static_cast<unsigned char>(text[i + k]);
+            if ((d >> 6) != 2) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += n + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string GameRoutes::BodyField(const std::string& page) const {
@@ -85,7 +104,7 @@ nlohmann::json GameRoutes::Load(const SignedRequest& request) {
 nlohmann::json GameRoutes::SetNickname(const SignedRequest& request) {
     const std::string& nickname = request.Require("nickname");
     const std::string& name = request.Require("uname");
-    if (nickname.empty() || nickname.size() > settings_.maxNicknameBytes)
+    if (nickname.empty() || nickname.size() > settings_.maxNicknameBytes || !IsUtf8(nickname))
         throw Rejection{400, "malformed field nickname"};
     switch (store_.SetNickname(code_, name, nickname)) {
         case NicknameResult::Set:

@@ -44,7 +44,7 @@ struct Settings {
     std::string database;
     int64_t timeWindow = 300;            // seconds a request's time may be off the server clock
     std::size_t maxBodyBytes = 1 << 20;  // a save blob is a few kilobytes
-    std::size_t maxUrlBytes = 4096;
+    std::size_t maxUrlBytes = 8192;      // the HTTP library refuses longer ones by itself (414)
     std::size_t maxNicknameBytes = 48;
     int passwordIterations = 100000;  // PBKDF2-HMAC-SHA256
     std::string country;

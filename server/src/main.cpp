@@ -1,4 +1,6 @@
 // quirkquest-server: the game's reference server. Reads the settings file it shares with the game.
+#include <sys/stat.h>
+
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +52,8 @@ int main(int argc, char** argv) {
         std::cerr << kUsage;
         return 2;
     }
+    // The settings hold the key and the database holds secrets: neither is for other users to read.
+    umask(077);
     if (fresh && !std::filesystem::exists(config)) {
         if (!WriteFresh(config)) {
             eng::Log::Error("server: cannot write the settings file " + config);

@@ -1,5 +1,6 @@
 // Every endpoint over loopback HTTP: the answers the game reads, the save-token rule between two
 // devices, and the requests refused with nothing stored.
+#include "server/src/SqliteStore.h"
 #include "tests/server/endpoints/ServerFixture.h"
 
 namespace {
@@ -55,6 +56,9 @@ TEST_F(Endpoints, GameServerSignInAndNicknames) {
     EXPECT_EQ(nick("s2", "nobody", "Moon").Code(), -2);
     EXPECT_EQ(nick("s2", "bob", "").status, 400);
     EXPECT_EQ(nick("s2", "bob", std::string(49, 'n')).status, 400);
+    for (const char* bad : {"\xff", "a\xc3", "\xc0\xaf", "\xed\xa0\x80"})  // not UTF-8, overlong, surrogate
+        EXPECT_EQ(nick("s2", "bob", bad).status, 400);
+    EXPECT_EQ(nick("s2", "bob", "星星 ดาว").Code(), 1);
     EXPECT_EQ(LoginServer("s2", "ann").answer["nickname"], "Star");
     EXPECT_EQ(LoginServer("s9", "ann").status, 404);
 }
@@ -221,6 +225,32 @@ TEST_F(Endpoints, RefusedRequestsStoreNothing) {
     }
     EXPECT_EQ(Counts(), before);
     EXPECT_EQ(Load("s1", "ann", a).answer["gamedata_data"], "QUJD");
+}
+
+// A store that loses its disk on every save.
+class FailingSaves : public srv::SqliteStore {
+public:
+    using srv::SqliteStore::SqliteStore;
+    srv::SaveResult Save(const std::string&, const std::string&, const std::string&, const std::string&,
+                         const std::string&, int64_t) override {
+        throw srv::StoreError("disk gone");
+    }
+};
+
+TEST_F(Endpoints, AStorageFaultIsAPlainErrorNotASignedAnswer) {
+    app_.reset();
+    srv::Settings settings = MakeSettings(dir_.File("failing.db"));
+    app_ = std::make_unique<srv::ServerApp>(settings, std::make_unique<FailingSaves>(settings.database),
+                                            [] { return kNow; });
+    ASSERT_TRUE(app_->Bind());
+    app_->Start();
+    client_ = std::make_unique<SignedClient>(app_->Ports()[0]);
+    steps_.client = client_.get();
+    Session a = SignIn("s1", "ann");
+    Reply r = Save("s1", "ann", a, "QUJD", 1);
+    EXPECT_EQ(r.status, 503);
+    EXPECT_EQ(r.body, "storage unavailable\n");
+    EXPECT_EQ(Load("s1", "ann", a).Code(), -1);  // the server goes on serving
 }
 
 TEST_F(Endpoints, RolesOnSeparateListeners) {
