@@ -33,11 +33,12 @@ void Client(int port, int index, Clock::time_point end, Tally& tally) {
     c.UseRealClock();
     std::string name = "bench" + std::to_string(index);
     c.Post("/account/user.html?act=reg", {{"mname", name}, {"pass", "pw"}});
-    Reply login = c.Post("/game/s1/server.html?act=login", {{"mname", name}, {"apkname", "x"}, {"openid", "adid"}});
+    Reply login =
+        c.Post("/game/s1/server.html?act=login", {{"mname", name}, {"apkname", "x"}, {"openid", "adid"}});
     std::string secret = login.answer.value("secret", "");
     std::string token =
-        c.Post("/game/s1/data.html?act=load3", {{"secret", secret}, {"mname", name}, {"pwd", ""}}).answer.value(
-            "gamedata_pwd", "");
+        c.Post("/game/s1/data.html?act=load3", {{"secret", secret}, {"mname", name}, {"pwd", ""}})
+            .answer.value("gamedata_pwd", "");
     // About the size of a real record's blob.
     std::string blob(2400, 'Q');
     for (int v = 1; Clock::now() < end; ++v) {
@@ -51,12 +52,17 @@ void Client(int port, int index, Clock::time_point end, Tally& tally) {
         timed(0, [&] { return c.Post("/api/api/date.php?", {{"sid", "1"}, {"uid", "s1" + name}}); });
         timed(1, [&] {
             return c.Post("/game/s1/data.html?act=save4",
-                          {{"secret", secret}, {"mname", name}, {"gamedata_data", blob},
-                           {"gamedata_savever", std::to_string(v)}, {"gamedata_pwd", token}, {"gamedata_pid", "11"}},
+                          {{"secret", secret},
+                           {"mname", name},
+                           {"gamedata_data", blob},
+                           {"gamedata_savever", std::to_string(v)},
+                           {"gamedata_pwd", token},
+                           {"gamedata_pid", "11"}},
                           "gamedata_data");
         });
         Reply l = timed(2, [&] {
-            return c.Post("/game/s1/data.html?act=load3", {{"secret", secret}, {"mname", name}, {"pwd", token}});
+            return c.Post("/game/s1/data.html?act=load3",
+                          {{"secret", secret}, {"mname", name}, {"pwd", token}});
         });
         token = l.answer.value("gamedata_pwd", token);
     }
@@ -71,7 +77,8 @@ void Run(const char* label, const std::string& database, int seconds, int client
     std::vector<std::thread> threads;
     auto start = Clock::now();
     auto end = start + std::chrono::seconds(seconds);
-    for (int i = 0; i < clients; ++i) threads.emplace_back(Client, app.Ports()[0], i, end, std::ref(tallies[i]));
+    for (int i = 0; i < clients; ++i)
+        threads.emplace_back(Client, app.Ports()[0], i, end, std::ref(tallies[i]));
     for (auto& t : threads) t.join();
     double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     Tally all;
@@ -80,11 +87,12 @@ void Run(const char* label, const std::string& database, int seconds, int client
         all.failures += t.failures;
     }
     std::size_t total = all.ms[0].size() + all.ms[1].size() + all.ms[2].size();
-    std::printf("%s: %d clients, %.1f s: %.0f signed requests/s; p50/p99 ms: clock %.2f/%.2f, save %.2f/%.2f, "
-                "load %.2f/%.2f; failures %ld\n",
-                label, clients, elapsed, static_cast<double>(total) / elapsed, Percentile(all.ms[0], 0.5),
-                Percentile(all.ms[0], 0.99), Percentile(all.ms[1], 0.5), Percentile(all.ms[1], 0.99),
-                Percentile(all.ms[2], 0.5), Percentile(all.ms[2], 0.99), all.failures);
+    std::printf(
+        "%s: %d clients, %.1f s: %.0f signed requests/s; p50/p99 ms: clock %.2f/%.2f, save %.2f/%.2f, "
+        "load %.2f/%.2f; failures %ld\n",
+        label, clients, elapsed, static_cast<double>(total) / elapsed, Percentile(all.ms[0], 0.5),
+        Percentile(all.ms[0], 0.99), Percentile(all.ms[1], 0.5), Percentile(all.ms[1], 0.99),
+        Percentile(all.ms[2], 0.5), Percentile(all.ms[2], 0.99), all.failures);
     app.Stop();
 }
 
@@ -97,7 +105,9 @@ int main(int argc, char** argv) {
     TempDir dir;
     Run("SQLite (WAL, synchronous=FULL)", dir.File("bench.db"), seconds, clients);
     auto& pg = PostgresInstance::Shared();
-    if (pg.Available()) Run("PostgreSQL (default durability)", pg.NewDatabase(), seconds, clients);
-    else std::printf("PostgreSQL: skipped, %s\n", pg.Why().c_str());
+    if (pg.Available())
+        Run("PostgreSQL (default durability)", pg.NewDatabase(), seconds, clients);
+    else
+        std::printf("PostgreSQL: skipped, %s\n", pg.Why().c_str());
     return 0;
 }
