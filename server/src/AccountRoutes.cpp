@@ -25,8 +25,13 @@ nlohmann::json AccountRoutes::Login(const SignedRequest& request) {
     if (!ConstantTimeEquals(request.Require("lver"), Md5Hex(settings_.loginCheck)))
         throw Rejection{403, "login check failed"};
     auto account = store_.FindAccount(name);
-    // An unknown name and a wrong password answer alike, so names cannot be probed.
-    if (!account || !account->Matches(pass)) return {{"code", -1}};
+    // An unknown name and a wrong password answer alike and take as long (one hash each), so the
+    // answer says nothing about which names exist.
+    if (!account) {
+        PasswordHash::Make(pass, settings_.passwordIterations);
+        return {{"code", -1}};
+    }
+    if (!account->Matches(pass)) return {{"code", -1}};
     const GameServer& first = settings_.gameServers.front();
     nlohmann::json answer = {
         {"code", 1},           {"t", RandomHex(16)},           {"sid", first.id},
