@@ -110,7 +110,9 @@ nlohmann::json ApiRoutes::GiftCode(const SignedRequest& request) {
 nlohmann::json ApiRoutes::After(const nlohmann::json& items, int64_t lastId) {
     nlohmann::json list = nlohmann::json::array();
     for (const nlohmann::json& item : items)
-        if (item.is_object() && item.value("id", int64_t{0}) > lastId) list.push_back(item);
+        if (item.is_object() && item.contains("id") && item["id"].is_number_integer() &&
+            item["id"].get<int64_t>() > lastId)
+            list.push_back(item);
     return list;
 }
 

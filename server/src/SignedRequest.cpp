@@ -66,8 +66,10 @@ SignedRequest SignedRequest::Parse(const httplib::Request& request, const std::s
     if (!ParseInt(r.time_, t)) throw Rejection{400, "malformed field time"};
     // The game adds the offset to its clock. Retries resend the same time, so the window, not a
     // one-use nonce, is what keeps an old request from being played again later.
-    int64_t skew = t - settings.timeOffset - now;
-    if (skew > settings.timeWindow || skew < -settings.timeWindow) throw Rejection{403, "time out of window"};
+    // Bounds from the server's own small numbers, so that no time sent can overflow the comparison.
+    int64_t expected = now + settings.timeOffset;
+    if (t < expected - settings.timeWindow || t > expected + settings.timeWindow)
+        throw Rejection{403, "time out of window"};
     return r;
 }
 
