@@ -79,20 +79,27 @@ private:
         std::string log = dir_ + "/initdb.log";
         if (Run(as_ + Bin("initdb") + " -D " + data_ + " -U postgres --auth=trust -E UTF8 >" + log +
                 " 2>&1") != 0) {
-            why_ = "initdb failed, see " + log;
+            why_ = "initdb failed: " + Tail(log);
             return;
         }
         std::string options =
             "-p " + std::to_string(port_) + " -k " + dir_ + " -c listen_addresses=127.0.0.1";
         if (Run(as_ + Bin("pg_ctl") + " -D " + data_ + " -l " + dir_ + "/server.log -w -t 30 -o '" + options +
                 "' start >/dev/null 2>&1") != 0) {
-            why_ = "the PostgreSQL server did not start, see " + dir_ + "/server.log";
+            why_ = "the PostgreSQL server did not start: " + Tail(dir_ + "/server.log");
             return;
         }
         running_ = true;
     }
 
     static int Run(const std::string& command) { return std::system(command.c_str()); }
+
+    // The end of a log, for the skip message: the folder is gone when the program ends.
+    static std::string Tail(const std::string& path) {
+        std::ifstream in(path);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        return text.size() > 400 ? text.substr(text.size() - 400) : text;
+    }
 
     std::string Bin(const std::string& name) const { return bin_ + "/" + name; }
 
