@@ -96,7 +96,18 @@ void ServerApp::Serve(const Listener& listener, const httplib::Request& req, htt
 
 bool ServerApp::Bind() {
     for (const Listener& listener : settings_.listeners) {
-        auto server = std::make_unique<httplib::Server>();
+        std::unique_ptr<httplib::Server> server;
+        if (listener.certFile.empty()) {
+            server = std::make_unique<httplib::Server>();
+        } else {
+            server =
+                std::make_unique<httplib::SSLServer>(listener.certFile.c_str(), listener.keyFile.c_str());
+            if (!server->is_valid()) {
+                eng::Log::Error("server: cannot use the certificate " + listener.certFile + " with its key " +
+                                listener.keyFile);
+                return false;
+            }
+        }
         server->set_payload_max_length(settings_.maxBodyBytes);
         server->set_read_timeout(5, 0);
         server->set_write_timeout(5, 0);

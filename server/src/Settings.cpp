@@ -34,10 +34,17 @@ std::string Text(const json& value) {
     return value.dump();
 }
 
-Listener ParseListener(const json& j) {
+Listener ParseListener(const json& j, const std::string& baseDir) {
     Listener l;
     l.host = Member<std::string>(j, "host", l.host);
     l.port = Member<int>(j, "port", l.port);
+    auto anchored = [&](std::string path) {
+        if (!path.empty() && std::filesystem::path(path).is_relative() && !baseDir.empty())
+            path = (std::filesystem::path(baseDir) / path).string();
+        return path;
+    };
+    l.certFile = anchored(Member<std::string>(j, "cert", ""));
+    l.keyFile = anchored(Member<std::string>(j, "certKey", ""));
     if (auto roles = j.find("roles"); roles != j.end()) {
         auto has = [&](const char* role) {
             return std::find(roles->begin(), roles->end(), role) != roles->end();
@@ -89,8 +96,14 @@ std::optional<Settings> Settings::Parse(const std::string& text, const std::stri
             return std::nullopt;
         }
         for (const json& l : Member<json>(server, "listeners", json::array()))
-            s.listeners.push_back(ParseListener(l));
+            s.listeners.push_back(ParseListener(l, baseDir));
         if (s.listeners.empty()) s.listeners.push_back(Listener{});
+        for (const Listener& l : s.listeners) {
+            if (l.certFile.empty() != l.keyFile.empty()) {
+                error = "a listener needs both \"cert\" and \"certKey\" for HTTPS, or neither";
+                return std::nullopt;
+            }
+        }
         for (const json& g : Member<json>(server, "gameServers", json::array())) {
             GameServer gs{Text(g.value("code", json())), Text(g.value("id", json())),
                           Text(g.value("ip", json()))};

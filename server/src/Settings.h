@@ -25,6 +25,9 @@ struct Listener {
     bool api = true;
     bool order = true;
     bool game = true;
+    // HTTPS when both are set: PEM files of the certificate (with its chain) and its private key.
+    std::string certFile;
+    std::string keyFile;
 };
 
 struct GiftCode {

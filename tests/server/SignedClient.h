@@ -26,7 +26,11 @@ struct Reply {
 
 class SignedClient {
 public:
-    SignedClient(int port, std::string key = kKey) : http_("127.0.0.1", port), key_(std::move(key)) {
+    // With `caCert` (a PEM file) the client speaks HTTPS and trusts only that certificate.
+    SignedClient(int port, std::string key = kKey, const std::string& caCert = "")
+        : http_((caCert.empty() ? "http://" : "https://") + std::string("127.0.0.1:") + std::to_string(port)),
+          key_(std::move(key)) {
+        if (!caCert.empty()) http_.set_ca_cert_path(caCert.c_str());
         http_.set_connection_timeout(5);
         http_.set_read_timeout(10);
         http_.set_url_encode(false);  // the target is sent exactly as built

@@ -1,5 +1,7 @@
 // Every endpoint over loopback HTTP: the answers the game reads, the save-token rule between two
 // devices, and the requests refused with nothing stored.
+#include <fstream>
+
 #include "server/src/SqliteStore.h"
 #include "tests/server/endpoints/ServerFixture.h"
 
@@ -270,6 +272,36 @@ TEST_F(Endpoints, RolesOnSeparateListeners) {
     EXPECT_EQ(rest.Post("/account/servers.html?act=serlist2", {}).status, 404);
     EXPECT_EQ(account.Post("/api/api/date.php?", {}).status, 404);
     EXPECT_EQ(rest.Post("/api/api/date.php?", {}).Code(), 1);
+}
+
+TEST_F(Endpoints, AListenerWithACertificateSpeaksHttpsOnly) {
+    app_.reset();
+    std::string cert = dir_.File("cert.pem"), key = dir_.File("key.pem");
+    std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext "
+        "subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + cert + " >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "the openssl program is not installed";
+    std::string text = SettingsJson(dir_.File("tls.db"));
+    std::string one = R"("port": 0})";
+    text.replace(text.find(one), one.size(), R"("port": 0, "cert": "cert.pem", "certKey": "key.pem"})");
+    std::string error;
+    auto settings = srv::Settings::Parse(text, dir_.path.string(), error);
+    ASSERT_TRUE(settings) << error;
+    StartWith(*settings);
+    SignedClient https(app_->Ports()[0], kKey, cert);
+    EXPECT_EQ(https.Post("/api/api/date.php?", {}).Code(), 1);
+    EXPECT_EQ(C().Post("/api/api/date.php?", {}).status, 0);  // plain HTTP gets no answer
+    SignedClient untrusting(app_->Ports()[0], kKey, dir_.File("key.pem"));
+    EXPECT_EQ(untrusting.Post("/api/api/date.php?", {}).status, 0);
+
+    app_.reset();
+    std::ofstream(dir_.File("broken.pem")) << "not a certificate";
+    text.replace(text.find("cert.pem"), 8, "broken.pem");
+    auto broken = srv::Settings::Parse(text, dir_.path.string(), error);
+    ASSERT_TRUE(broken);
+    srv::ServerApp refused(*broken, srv::Store::Open(*broken));
+    EXPECT_FALSE(refused.Bind());
 }
 
 }  // namespace

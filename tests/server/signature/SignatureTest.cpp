@@ -143,6 +143,7 @@ TEST(Settings, RefusesAFileItCannotServeSafely) {
         const char* bad :
         {"", "[1]", R"({"loginCheck": "x"})", R"({"key": "short", "loginCheck": "x"})",
          R"({"key": "ABCDEFGHIJKLMNOPQRSTU", "loginCheck": "x"})", R"({"key": "k3y-for.tests!0123456"})",
+         R"({"key": "k3y-for.tests!0123456", "loginCheck": "x", "server": {"listeners": [{"cert": "c.pem"}]}})",
          R"({"key": "k3y-for.tests!0123456", "loginCheck": "x", "server": {"passwordIterations": 1}})",
          R"({"key": "k3y-for.tests!0123456", "loginCheck": "x", "server": {"gameServers": [{"code": "s1"}, {"code": "s1"}]}})"}) {
         error.clear();
