@@ -49,12 +49,27 @@ void SqlStore::Release(std::unique_ptr<SqlConnection> connection) {
 template <typename Work>
 auto SqlStore::Transaction(Work&& work) -> decltype(work(std::declval<SqlConnection&>())) {
     auto c = Acquire();
+    try {
+        c->Begin();
+    } catch (const StoreError&) {
+        bool lost = !c->Healthy();
+        Release(std::move(c));
+        if (!lost) throw;
+        // An idle connection the database dropped meanwhile (a restart, say): nothing ran on it yet,
+        // so a fresh one may take its place once.
+        c = Acquire();
+        try {
+            c->Begin();
+        } catch (...) {
+            Release(std::move(c));
+            throw;
+        }
+    }
     struct Return {
         SqlStore* store;
         std::unique_ptr<SqlConnection>* connection;
         ~Return() { store->Release(std::move(*connection)); }
     } giveBack{this, &c};
-    c->Begin();
     try {
         if constexpr (std::is_void_v<decltype(work(*c))>) {
             work(*c);

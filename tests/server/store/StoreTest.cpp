@@ -148,3 +148,23 @@ TEST(PostgresStore, AnUnreachableDatabaseIsAStoreError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PostgresStore, AConnectionTheDatabaseDroppedIsReplacedUnnoticed) {
+    auto& pg = srvtest::PostgresInstance::Shared();
+    if (!pg.Available()) GTEST_SKIP() << "PostgreSQL cannot start here: " << pg.Why();
+    std::string database = pg.NewDatabase();
+    srv::PostgresStore store(database, 1);
+    store.LoginUser("s1", "ann", "sec");
+    // As when the database restarts: every other session is ended.
+    PGconn* admin = PQconnectdb(database.c_str());
+    PQclear(PQexec(admin,
+                   "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid <> pg_backend_pid() "
+                   "AND datname = current_database()"));
+    PQfinish(admin);
+    EXPECT_EQ(store.Load("s1", "ann", "sec", "tok").kind, srv::LoadResult::Empty);
+    EXPECT_EQ(store.Save("s1", "ann", "sec", "tok", "QUJD", 1), srv::SaveResult::Saved);
+}
+
+}  // namespace
