@@ -1,0 +1,65 @@
+#include "server/src/AccountRoutes.h"
+
+#include "server/src/Random.h"
+
+namespace srv {
+
+namespace {
+
+constexpr std::size_t kMaxNameBytes = 64;
+constexpr std::size_t kMaxPasswordBytes = 128;
+
+}  // namespace
+
+nlohmann::json AccountRoutes::Handle(const std::string& page, const SignedRequest& request) {
+    if (page == "user.html" && request.Act() == "login") return Login(request);
+    if (page == "user.html" && request.Act() == "reg") return Register(request);
+    if (page == "servers.html" && request.Act() == "serlist2") return ServerList();
+    throw Rejection{404, "unknown page or act"};
+}
+
+nlohmann::json AccountRoutes::Login(const SignedRequest& request) {
+    const std::string& name = request.Require("mname");
+    const std::string& pass = request.Require("pass");
+    // Only builds that carry the agreed check string may sign in.
+    if (!ConstantTimeEquals(request.Require("lver"), Md5Hex(settings_.loginCheck)))
+        throw Rejection{403, "login check failed"};
+    auto account = store_.FindAccount(name);
+    // An unknown name and a wrong password answer alike and take as long (one hash each), so the
+    // answer says nothing about which names exist.
+    if (!account) {
+        PasswordHash::Make(pass, settings_.passwordIterations);
+        return {{"code", -1}};
+    }
+    if (!account->Matches(pass)) return {{"code", -1}};
+    const GameServer& first = settings_.gameServers.front();
+    nlohmann::json answer = {
+        {"code", 1},           {"t", RandomHex(16)},           {"sid", first.id},
+        {"scode", first.code}, {"country", settings_.country}, {"continent", settings_.continent}};
+    if (!settings_.serviceContact.empty()) answer["qq"] = settings_.serviceContact;
+    return answer;
+}
+
+nlohmann::json AccountRoutes::Register(const SignedRequest& request) {
+    const std::string& name = request.Require("mname");
+    const std::string& pass = request.Require("pass");
+    if (name.empty() || pass.empty() || name.size() > kMaxNameBytes || pass.size() > kMaxPasswordBytes)
+        return {{"code", -1}};
+    if (store_.FindAccount(name)) return {{"code", -2}};
+    // Hashing is slow on purpose; a name taken meanwhile by another request still answers -2.
+    if (!store_.AddAccount(name, PasswordHash::Make(pass, settings_.passwordIterations)))
+        return {{"code", -2}};
+    return {{"code", 1},
+            {"t", RandomHex(16)},
+            {"country", settings_.country},
+            {"continent", settings_.continent}};
+}
+
+nlohmann::json AccountRoutes::ServerList() const {
+    nlohmann::json list = nlohmann::json::array();
+    for (const GameServer& g : settings_.gameServers)
+        list.push_back({{"code", g.code}, {"ip", g.ip}, {"id", g.id}});
+    return {{"code", 1}, {"list", list}};
+}
+
+}  // namespace srv

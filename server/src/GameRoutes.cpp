@@ -1,0 +1,120 @@
+#include "server/src/GameRoutes.h"
+
+#include "server/src/Random.h"
+
+namespace srv {
+
+namespace {
+
+// Standard Base64 with its padding: what the game sends as a save blob.
+bool IsBase64(const std::string& text) {
+    if (text.empty() || text.size() % 4 != 0) return false;
+    std::size_t pad = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      c == '+' || c == '/';
+        if (c == '=') {
+            ++pad;
+        } else if (!letter || pad > 0) {
+            return false;
+        }
+    }
+    return pad <= 2;
+}
+
+// Well-formed UTF-8 (no overlong forms, no surrogates): a nickname is shown to other players.
+bool IsUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        std::size_t n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 9;
+        if (n == 9 || i + n >= text.size()) return false;
+        uint32_t cp = n == 0 ? c : c & (0x3F >> n);
+        for (std::size_t k = 1; k <= n; ++k) {
+            auto d = static_cast<unsigned char>(text[i + k]);
+            if ((d >> 6) != 2) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string GameRoutes::BodyField(const std::string& page) const {
+    return page == "data.html" ? "gamedata_data" : "";
+}
+
+nlohmann::json GameRoutes::Handle(const std::string& page, const SignedRequest& request) {
+    const std::string& act = request.Act();
+    if (page == "server.html" && act == "login") return Login(request);
+    if (page == "data.html" && act == "save4") return Save(request);
+    if (page == "data.html" && act == "load3") return Load(request);
+    if (page == "nickname.html" && act == "setnickname") return SetNickname(request);
+    // Rankings, bosses and battlefields: no screen of the game reads them; they answer success.
+    if (page == "zl.html" && !act.empty()) return {{"code", 1}, {"list", nlohmann::json::array()}};
+    throw Rejection{404, "unknown page or act"};
+}
+
+nlohmann::json GameRoutes::Login(const SignedRequest& request) {
+    const std::string& name = request.Require("mname");
+    // The request carries no password: only names the account server knows get a user here.
+    if (name.empty() || !store_.FindAccount(name)) return {{"code", -4}};
+    std::string secret = RandomHex(16);
+    GameUser user = store_.LoginUser(code_, name, secret);
+    nlohmann::json answer = {{"code", 1}, {"uid", user.uid}, {"secret", secret}};
+    if (!user.nickname.empty()) answer["nickname"] = user.nickname;
+    return answer;
+}
+
+nlohmann::json GameRoutes::Save(const SignedRequest& request) {
+    const std::string& secret = request.Require("secret");
+    const std::string& name = request.Require("mname");
+    const std::string& blob = request.Require("gamedata_data");
+    const std::string& token = request.Require("gamedata_pwd");
+    int64_t savever = request.RequireInt("gamedata_savever");
+    if (!IsBase64(blob)) throw Rejection{400, "malformed field gamedata_data"};
+    if (store_.Save(code_, name, secret, token, blob, savever) == SaveResult::Refused) return {{"code", -2}};
+    return {{"code", 1}};
+}
+
+nlohmann::json GameRoutes::Load(const SignedRequest& request) {
+    const std::string& secret = request.Require("secret");
+    const std::string& name = request.Require("mname");
+    request.Require("pwd");
+    std::string token = RandomHex(16);
+    LoadResult r = store_.Load(code_, name, secret, token);
+    switch (r.kind) {
+        case LoadResult::Found:
+            return {{"code", 1},
+                    {"gamedata_data", r.blob},
+                    {"gamedata_savever", r.savever},
+                    {"gamedata_pwd", token}};
+        case LoadResult::Empty:
+            return {{"code", -1}, {"gamedata_pwd", token}};
+        case LoadResult::Refused:
+            break;
+    }
+    return {{"code", -2}};
+}
+
+nlohmann::json GameRoutes::SetNickname(const SignedRequest& request) {
+    const std::string& nickname = request.Require("nickname");
+    const std::string& name = request.Require("uname");
+    if (nickname.empty() || nickname.size() > settings_.maxNicknameBytes || !IsUtf8(nickname))
+        throw Rejection{400, "malformed field nickname"};
+    switch (store_.SetNickname(code_, name, nickname)) {
+        case NicknameResult::Set:
+            return {{"code", 1}};
+        case NicknameResult::Taken:
+            return {{"code", -1}};
+        case NicknameResult::NoUser:
+            break;
+    }
+    return {{"code", -2}};
+}
+
+}  // namespace srv

@@ -1,0 +1,27 @@
+#pragma once
+// One game server, by its code: sign-in (server.html), cloud saves (data.html), nicknames
+// (nickname.html) and the ranking pages (zl.html).
+#include "server/src/Routes.h"
+#include "server/src/Store.h"
+
+namespace srv {
+
+class GameRoutes : public Routes {
+public:
+    GameRoutes(const Settings& settings, Store& store, std::string code)
+        : settings_(settings), store_(store), code_(std::move(code)) {}
+    nlohmann::json Handle(const std::string& page, const SignedRequest& request) override;
+    std::string BodyField(const std::string& page) const override;
+
+private:
+    nlohmann::json Login(const SignedRequest& request);
+    nlohmann::json Save(const SignedRequest& request);
+    nlohmann::json Load(const SignedRequest& request);
+    nlohmann::json SetNickname(const SignedRequest& request);
+
+    const Settings& settings_;
+    Store& store_;
+    std::string code_;
+};
+
+}  // namespace srv

@@ -1,0 +1,163 @@
+#include "server/src/ServerApp.h"
+
+#include <chrono>
+
+#include "engine/core/Log.h"
+
+namespace srv {
+
+namespace {
+
+constexpr const char* kPlain = "text/plain; charset=utf-8";
+
+// A short reason for the statuses the library answers by itself (oversized, unknown method, ...).
+std::string StatusReason(int status) {
+    switch (status) {
+        case 400:
+            return "bad request";
+        case 404:
+            return "not found";
+        case 405:
+            return "method not allowed";
+        case 413:
+            return "body too large";
+        case 414:
+            return "URL too long";
+        default:
+            return "error";
+    }
+}
+
+}  // namespace
+
+int64_t ServerApp::SystemClock() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+ServerApp::ServerApp(Settings settings, std::unique_ptr<Store> store, Clock clock)
+    : settings_(std::move(settings)),
+      store_(std::move(store)),
+      clock_(std::move(clock)),
+      account_(settings_, *store_),
+      api_(settings_, *store_, clock_),
+      order_(*store_, clock_) {
+    for (const GameServer& g : settings_.gameServers)
+        games_[g.code] = std::make_unique<GameRoutes>(settings_, *store_, g.code);
+}
+
+ServerApp::~ServerApp() {
+    Stop();
+}
+
+std::pair<Routes*, std::string> ServerApp::Resolve(const Listener& listener, const std::string& path) {
+    auto below = [&](std::string_view prefix) -> std::optional<std::string> {
+        if (!path.starts_with(prefix)) return std::nullopt;
+        return path.substr(prefix.size());
+    };
+    if (auto page = below("/account/"); page && listener.account) return {&account_, *page};
+    if (auto page = below("/api/"); page && listener.api) return {&api_, *page};
+    if (auto page = below("/order/"); page && listener.order) return {&order_, *page};
+    if (auto rest = below("/game/"); rest && listener.game) {
+        std::size_t slash = rest->find('/');
+        if (slash != std::string::npos) {
+            auto it = games_.find(rest->substr(0, slash));
+            if (it != games_.end()) return {it->second.get(), rest->substr(slash + 1)};
+        }
+        throw Rejection{404, "unknown game server"};
+    }
+    throw Rejection{404, "not found"};
+}
+
+void ServerApp::Serve(const Listener& listener, const httplib::Request& req, httplib::Response& res) {
+    try {
+        auto [routes, page] = Resolve(listener, req.path);
+        SignedRequest request = SignedRequest::Parse(req, routes->BodyField(page), settings_, clock_());
+        nlohmann::json answer = routes->Handle(page, request);
+        // Bytes that are not UTF-8 (a stored log, say) are replaced rather than failing the answer.
+        std::string text = answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        res.status = 200;
+        res.set_content(SignAnswer(text, request.Time(), settings_.key), kPlain);
+    } catch (const Rejection& r) {
+        // The path only: the query may hold a password.
+        eng::Log::Warning("server: refused " + req.path + " from " + req.remote_addr + ": " + r.reason);
+        res.status = r.status;
+        res.set_content(r.reason + "\n", kPlain);
+    } catch (const StoreError& e) {
+        eng::Log::Error("server: storage fault on " + req.path + ": " + e.what());
+        res.status = 503;
+        res.set_content("storage unavailable\n", kPlain);
+    } catch (const std::exception& e) {
+        eng::Log::Error("server: fault on " + req.path + ": " + e.what());
+        res.status = 500;
+        res.set_content("internal error\n", kPlain);
+    }
+}
+
+bool ServerApp::Bind() {
+    for (const Listener& listener : settings_.listeners) {
+        std::unique_ptr<httplib::Server> server;
+        if (listener.certFile.empty()) {
+            server = std::make_unique<httplib::Server>();
+        } else {
+            server =
+                std::make_unique<httplib::SSLServer>(listener.certFile.c_str(), listener.keyFile.c_str());
+            if (!server->is_valid()) {
+                eng::Log::Error("server: cannot use the certificate " + listener.certFile + " with its key " +
+                                listener.keyFile);
+                return false;
+            }
+        }
+        server->set_payload_max_length(settings_.maxBodyBytes);
+        server->set_read_timeout(5, 0);
+        server->set_write_timeout(5, 0);
+        server->Post(".*", [this, listener](const httplib::Request& req, httplib::Response& res) {
+            Serve(listener, req, res);
+        });
+        httplib::Server::HandlerWithResponse onError = [](const httplib::Request&, httplib::Response& res) {
+            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            res.set_content(StatusReason(res.status) + "\n", kPlain);
+            return httplib::Server::HandlerResponse::Handled;
+        };
+        server->set_error_handler(onError);
+        int port = listener.port;
+        if (port == 0)
+            port = server->bind_to_any_port(listener.host);
+        else if (!server->bind_to_port(listener.host, port))
+            port = -1;
+        if (port <= 0) {
+            eng::Log::Error("server: cannot listen on " + listener.host + ":" +
+                            std::to_string(listener.port));
+            return false;
+        }
+        ports_.push_back(port);
+        servers_.push_back(std::move(server));
+    }
+    return true;
+}
+
+void ServerApp::Start() {
+    std::lock_guard lock(stopMutex_);
+    for (auto& server : servers_) threads_.emplace_back([s = server.get()] { s->listen_after_bind(); });
+    // A stop that came before a listener ran would be lost; wait until each one runs.
+    for (auto& server : servers_)
+        while (!server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void ServerApp::Run() {
+    Start();
+    std::unique_lock lock(stateMutex_);
+    stoppedChanged_.wait(lock, [&] { return stopped_; });
+}
+
+void ServerApp::Stop() {
+    std::lock_guard lock(stopMutex_);
+    for (auto& server : servers_) server->stop();
+    for (auto& t : threads_) t.join();
+    threads_.clear();
+    std::lock_guard state(stateMutex_);
+    stopped_ = true;
+    stoppedChanged_.notify_all();
+}
+
+}  // namespace srv

@@ -1,0 +1,76 @@
+#pragma once
+// The server's settings: the JSON file it shares with the game. The top members (key, time offset,
+// login check, URLs) are the game's; the "server" member holds what only the server reads.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace srv {
+
+// One game server of the server list.
+struct GameServer {
+    std::string code;  // "s1", "s2", ...
+    std::string id;
+    std::string ip;
+};
+
+// The roles a listener serves; each is reached by its path prefix (/account/, /api/, /order/, /game/).
+struct Listener {
+    std::string host = "127.0.0.1";
+    int port = 18620;
+    bool account = true;
+    bool api = true;
+    bool order = true;
+    bool game = true;
+    // HTTPS when both are set: PEM files of the certificate (with its chain) and its private key.
+    std::string certFile;
+    std::string keyFile;
+};
+
+struct GiftCode {
+    std::string code;
+    bool perUser = true;  // each account once; otherwise only the first redemption anywhere
+};
+
+struct Settings {
+    std::string key;
+    int64_t timeOffset = 0;
+    std::string loginCheck;
+
+    std::vector<Listener> listeners;
+    std::vector<GameServer> gameServers;
+    // A file path for SQLite (relative paths are next to the settings file), or a PostgreSQL
+    // connection string ("postgresql://..." or "host=... dbname=...").
+    std::string database;
+    int64_t timeWindow = 300;            // seconds a request's time may be off the server clock
+    std::size_t maxBodyBytes = 1 << 20;  // a save blob is a few kilobytes
+    std::size_t maxUrlBytes = 8192;      // the HTTP library refuses longer ones by itself (414)
+    std::size_t maxNicknameBytes = 48;
+    int passwordIterations = 100000;  // PBKDF2-HMAC-SHA256
+    std::string country;
+    std::string continent;
+    std::string serviceContact;  // the "qq" member of a login answer; empty = left out
+    std::vector<GiftCode> giftCodes;
+    nlohmann::json versions = nlohmann::json::array();  // newer app versions, each with "ver"
+    nlohmann::json mail = nlohmann::json::array();      // each with a numeric "id"
+    nlohmann::json notices = nlohmann::json::array();   // each with a numeric "id"
+    nlohmann::json levelConfig = nlohmann::json::object();
+
+    const GameServer* FindGameServer(const std::string& code) const;
+
+    // Reads and checks a settings text; on a fault returns nothing and says why in `error`.
+    // `baseDir` anchors a relative database path.
+    static std::optional<Settings> Parse(const std::string& text, const std::string& baseDir,
+                                         std::string& error);
+    static std::optional<Settings> Load(const std::string& path, std::string& error);
+
+    // A fresh settings text for a first start: a random key, loopback URLs on `port`.
+    static std::string Fresh(int port);
+
+    static bool IsPostgres(const std::string& database);
+};
+
+}  // namespace srv

@@ -1,0 +1,307 @@
+// Every endpoint over loopback HTTP: the answers the game reads, the save-token rule between two
+// devices, and the requests refused with nothing stored.
+#include <fstream>
+
+#include "server/src/SqliteStore.h"
+#include "tests/server/endpoints/ServerFixture.h"
+
+namespace {
+
+using namespace srvtest;
+using nlohmann::json;
+
+class Endpoints : public ServerFixture {};
+
+TEST_F(Endpoints, AccountsLoginRegisterAndTheServerList) {
+    EXPECT_EQ(Login("ann", "pw").Code(), -1);  // unknown: the game registers next
+    Reply reg = Register("ann", "pw");
+    EXPECT_EQ(reg.Code(), 1);
+    EXPECT_TRUE(reg.answer.contains("t") && reg.answer.contains("country") &&
+                reg.answer.contains("continent"));
+    EXPECT_EQ(Register("ann", "other").Code(), -2);
+    EXPECT_EQ(Register("bob", "").Code(), -1);
+    EXPECT_EQ(Login("ann", "wrong").Code(), -1);
+    Reply ok = Login("ann", "pw");
+    EXPECT_EQ(ok.Code(), 1);
+    EXPECT_EQ(ok.answer["scode"], "s1");
+    EXPECT_EQ(ok.answer["sid"], "1");
+    EXPECT_FALSE(ok.answer.contains("qq"));
+    EXPECT_EQ(Login("ann", "pw", "otherchk1").status, 403);  // a build without the agreed check string
+
+    Reply list = C().Post("/account/servers.html?act=serlist2", {{"macode", "ann"}, {"pid", "11"}});
+    ASSERT_TRUE(list.verified);
+    EXPECT_EQ(list.answer["list"], json::parse(R"([{"code":"s1","ip":"10.0.0.1","id":"1"},
+                                                   {"code":"s2","ip":"10.0.0.2","id":"2"}])"));
+    EXPECT_EQ(Counts()["accounts"], 1);
+}
+
+TEST_F(Endpoints, GameServerSignInAndNicknames) {
+    EXPECT_EQ(LoginServer("s2", "ghost").Code(), -4);  // no such account
+    Register("ann", "pw");
+    Reply first = LoginServer("s2", "ann");
+    ASSERT_EQ(first.Code(), 1);
+    EXPECT_TRUE(first.answer["uid"].is_number());
+    EXPECT_EQ(first.answer["secret"].get<std::string>().size(), 32u);
+    EXPECT_FALSE(first.answer.contains("nickname"));
+    Reply again = LoginServer("s2", "ann");
+    EXPECT_EQ(again.answer["uid"], first.answer["uid"]);
+    EXPECT_NE(again.answer["secret"], first.answer["secret"]);
+
+    auto nick = [&](const std::string& code, const std::string& uname, const std::string& name) {
+        return C().Post("/game/" + code + "/nickname.html?act=setnickname",
+                        {{"nickname", name}, {"uname", uname}});
+    };
+    Register("bob", "pw");
+    LoginServer("s2", "bob");
+    EXPECT_EQ(nick("s2", "ann", "Star").Code(), 1);
+    EXPECT_EQ(nick("s2", "bob", "Star").Code(), -1);
+    EXPECT_EQ(nick("s2", "nobody", "Moon").Code(), -2);
+    EXPECT_EQ(nick("s2", "bob", "").status, 400);
+    EXPECT_EQ(nick("s2", "bob", std::string(49, 'n')).status, 400);
+    for (const char* bad : {"\xff", "a\xc3", "\xc0\xaf", "\xed\xa0\x80"})  // not UTF-8, overlong, surrogate
+        EXPECT_EQ(nick("s2", "bob", bad).status, 400);
+    EXPECT_EQ(nick("s2", "bob", "星星 ดาว").Code(), 1);
+    EXPECT_EQ(LoginServer("s2", "ann").answer["nickname"], "Star");
+    EXPECT_EQ(LoginServer("s9", "ann").status, 404);
+}
+
+TEST_F(Endpoints, TheOtherEndpointsAnswerAsTheGameReadsThem) {
+    auto api = [&](const std::string& url, std::map<std::string, std::string> f = {}) {
+        return C().Post(url, f);
+    };
+
+    Reply date = api("/api/api/date.php?", {{"sid", ""}, {"uid", ""}});
+    EXPECT_EQ(date.answer,
+              json({{"code", 1}, {"systime", kNow}, {"dend", 1798070400}, {"wend", 1798416000}}));
+
+    EXPECT_EQ(api("/api/api/qvrt.php?act=levelconfig").Code(), 1);
+    Reply versions = api("/api/api/qvrt.php?act=verlist", {{"pid", "11"}, {"ver", "1.9.0"}, {"level", "3"}});
+    ASSERT_EQ(versions.answer["list"].size(), 1u);
+    EXPECT_EQ(versions.answer["list"][0]["ver"], "1.10.2");
+    EXPECT_TRUE(api("/api/api/qvrt.php?act=verlist", {{"ver", "2.0"}}).answer["list"].empty());
+
+    auto card = [&](const std::string& code, const std::string& user) {
+        return api("/api/api/ddl_card.php?act=use3", {{"scode", "s1"},
+                                                      {"userid", user},
+                                                      {"mac", "ann"},
+                                                      {"code", code},
+                                                      {"pid", "11"},
+                                                      {"cid", "1798059563"}});
+    };
+    Reply gift = card("WELCOME", "s11");
+    EXPECT_EQ(gift.Code(), 1);
+    EXPECT_EQ(gift.answer["cid"], "1798059563");
+    EXPECT_EQ(card("WELCOME", "s11").Code(), -2);
+    EXPECT_EQ(card("WELCOME", "s12").Code(), 1);
+    EXPECT_EQ(card("FIRST100", "s11").Code(), 1);
+    EXPECT_EQ(card("FIRST100", "s12").Code(), -2);
+    EXPECT_EQ(card("NOPE", "s11").Code(), -4);
+    EXPECT_EQ(card("WELCOME", "").Code(), -2);
+
+    Reply mail = api("/api/api/mail.php?act=check", {{"userid", "s11"}, {"lasttime", "1"}});
+    ASSERT_EQ(mail.answer["list"].size(), 1u);
+    EXPECT_EQ(mail.answer["list"][0]["id"], 5);
+    EXPECT_EQ(api("/api/api/mail.php?act=gonggao", {{"lasttime", "0"}}).answer["list"].size(), 1u);
+    EXPECT_EQ(api("/api/api/mail.php?act=gonggao", {{"lasttime", "soon"}}).status, 400);
+    EXPECT_EQ(api("/api/api/gh.php?act=getsjpm").answer, json({{"code", 1}, {"data", json::array()}}));
+    EXPECT_EQ(api("/game/s1/zl.html?act=uploadpm", {{"ceng", "4"}, {"pmtype", "1"}}).Code(), 1);
+    EXPECT_EQ(api("/game/s1/zl.html?act=getpmhist", {{"pmtype", "1"}}).Code(), 1);
+
+    const std::string order = "2||scode||username||0||channel||1.0.0||订单号||||0";
+    EXPECT_EQ(api("/order/order.html?act=add", {{"ext", order}}).Code(), 1);
+    EXPECT_EQ(api("/order/order.html?act=add", {{"ext", order}}).Code(), -1);  // resubmitted
+    EXPECT_EQ(api("/order/order.html?act=add", {{"ext", "2||s1"}}).status, 400);
+    EXPECT_EQ(api("/order/order.html?act=query", {{"order", "订单号"}}).answer["list"], json::array({order}));
+
+    EXPECT_EQ(api("/api/api/qvrt.php?act=log", {{"pid", "11"}, {"log", "Assert: x\nstack trace: "}}).Code(),
+              1);
+    EXPECT_EQ(Counts()["logs"], 1);
+    EXPECT_EQ(Counts()["orders"], 1);
+
+    for (const char* unknown :
+         {"/api/api/qvrt.php?act=nope", "/api/api/other.php?", "/account/user.html?act=x",
+          "/order/order.html?", "/game/s1/data.html?act=save3", "/static/x?"})
+        EXPECT_EQ(api(unknown).status, 404) << unknown;
+}
+
+TEST_F(Endpoints, TheAnswerIsSignedWithTheTimeExactlyAsReceived) {
+    std::string t = "0" + std::to_string(kNow + kOffset);
+    Reply r = C().Post("/api/api/date.php?", {{"sid", "1"}}, "", t);
+    EXPECT_TRUE(r.verified) << r.body;
+    EXPECT_EQ(r.body.substr(r.body.rfind("|&&|") + 4),
+              srv::Md5Hex(r.body.substr(0, r.body.rfind("|&&|")) + t + kKey));
+}
+
+TEST_F(Endpoints, CloudSaveAndLoadWithTwoDevices) {
+    Session a = SignIn("s2", "ann");
+    EXPECT_EQ(a.token.size(), 32u);  // the first load: no save yet, a token for the first save
+    EXPECT_EQ(Save("s2", "ann", a, "QUJD", 1).Code(), 1);
+    EXPECT_EQ(Save("s2", "ann", a, "QUJDRA==", 2).Code(), 1);
+
+    // A second device signs in and loads: it gets the record, and the first device is shut out.
+    Session b = Reenter("s2", "ann");
+    Reply loaded = Load("s2", "ann", b);
+    ASSERT_EQ(loaded.Code(), 1);
+    EXPECT_EQ(loaded.answer["gamedata_data"], "QUJDRA==");
+    EXPECT_EQ(loaded.answer["gamedata_savever"], 2);
+    b.token = loaded.answer["gamedata_pwd"];
+    EXPECT_EQ(Save("s2", "ann", a, "QUFB", 3).Code(), -2);
+    EXPECT_EQ(Save("s2", "ann", b, "QkJC", 3).Code(), 1);
+
+    // The same secret with the token of an older load is refused too.
+    Session stale = b;
+    b.token = Load("s2", "ann", b).answer["gamedata_pwd"];
+    EXPECT_EQ(Save("s2", "ann", stale, "Q0ND", 4).Code(), -2);
+    EXPECT_EQ(Save("s2", "ann", b, "Q0ND", 4).Code(), 1);
+    EXPECT_EQ(Load("s2", "ann", b).answer["gamedata_data"], "Q0ND");
+    // Each game server keeps its own record.
+    Session other = Reenter("s1", "ann");
+    EXPECT_EQ(Load("s1", "ann", other).Code(), -1);
+    EXPECT_EQ(Load("s2", "ann", Session{"", "wrong", ""}).Code(), -2);
+}
+
+TEST_F(Endpoints, RefusedRequestsStoreNothing) {
+    Session a = SignIn("s1", "ann");
+    ASSERT_EQ(Save("s1", "ann", a, "QUJD", 1).Code(), 1);
+    auto before = Counts();
+    auto save = [&](std::map<std::string, std::string> f, std::optional<std::string> time = std::nullopt) {
+        std::map<std::string, std::string> fields = {{"secret", a.secret},      {"mname", "ann"},
+                                                     {"gamedata_data", "WldY"}, {"gamedata_savever", "2"},
+                                                     {"gamedata_pwd", a.token}, {"gamedata_pid", "11"}};
+        for (auto& [k, v] : f) fields[k] = v;
+        return C().Post("/game/s1/data.html?act=save4", fields, "gamedata_data", time);
+    };
+    std::string now = std::to_string(kNow + kOffset);
+    std::string badSign = "/game/s1/data.html?act=save4&secret=" + a.secret +
+                          "&mname=ann&gamedata_savever=2&gamedata_pwd=" + a.token + "&time=" + now +
+                          "&sign=" + std::string(32, '0');
+    struct Case {
+        const char* what;
+        Reply reply;
+        int status;
+    } cases[] = {
+        {"bad signature", C().Raw(badSign, "gamedata_data=WldY", now), 403},
+        {"signed with another key",
+         SignedClient(app_->Ports()[0], "another-key-123456789")
+             .Post("/game/s1/data.html?act=save4",
+                   {{"secret", a.secret},
+                    {"mname", "ann"},
+                    {"gamedata_data", "WldY"},
+                    {"gamedata_savever", "2"},
+                    {"gamedata_pwd", a.token}},
+                   "gamedata_data"),
+         403},
+        {"replayed old time", save({}, std::to_string(kNow + kOffset - 3600)), 403},
+        {"oversized body", save({{"gamedata_data", std::string(8000, 'A')}}), 413},
+        {"savever not a number", save({{"gamedata_savever", "2x"}}), 400},
+        {"blob not Base64", save({{"gamedata_data", "a b"}}), 400},
+        {"no token field",
+         [&] {
+             std::map<std::string, std::string> f = {{"secret", a.secret},
+                                                     {"mname", "ann"},
+                                                     {"gamedata_data", "WldY"},
+                                                     {"gamedata_savever", "2"}};
+             return C().Post("/game/s1/data.html?act=save4", f, "gamedata_data");
+         }(),
+         400},
+        {"blob in the query",
+         C().Post("/game/s1/data.html?act=save4",
+                  {{"secret", a.secret},
+                   {"mname", "ann"},
+                   {"gamedata_data", "WldY"},
+                   {"gamedata_savever", "2"},
+                   {"gamedata_pwd", a.token},
+                   {"x", "1"}},
+                  "x"),
+         400},
+        {"register, bad signature",
+         C().Raw("/account/user.html?act=reg&mname=eve&pass=pw&time=" + now + "&sign=00", "", now), 403},
+        {"log, old time", C().Post("/api/api/qvrt.php?act=log", {{"log", "x"}}, "", std::to_string(kNow)),
+         403},
+        {"order, unsigned", C().Raw("/order/order.html?act=add&ext=a&time=" + now, "", now), 403},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.reply.status, c.status) << c.what << ": " << c.reply.body;
+        EXPECT_FALSE(c.reply.body.empty()) << c.what;
+        EXPECT_EQ(c.reply.body.find("|&&|"), std::string::npos) << c.what;  // plain and unsigned
+    }
+    EXPECT_EQ(Counts(), before);
+    EXPECT_EQ(Load("s1", "ann", a).answer["gamedata_data"], "QUJD");
+}
+
+// A store that loses its disk on every save.
+class FailingSaves : public srv::SqliteStore {
+public:
+    using srv::SqliteStore::SqliteStore;
+    srv::SaveResult Save(const std::string&, const std::string&, const std::string&, const std::string&,
+                         const std::string&, int64_t) override {
+        throw srv::StoreError("disk gone");
+    }
+};
+
+TEST_F(Endpoints, AStorageFaultIsAPlainErrorNotASignedAnswer) {
+    app_.reset();
+    srv::Settings settings = MakeSettings(dir_.File("failing.db"));
+    app_ = std::make_unique<srv::ServerApp>(settings, std::make_unique<FailingSaves>(settings.database),
+                                            [] { return kNow; });
+    ASSERT_TRUE(app_->Bind());
+    app_->Start();
+    client_ = std::make_unique<SignedClient>(app_->Ports()[0]);
+    steps_.client = client_.get();
+    Session a = SignIn("s1", "ann");
+    Reply r = Save("s1", "ann", a, "QUJD", 1);
+    EXPECT_EQ(r.status, 503);
+    EXPECT_EQ(r.body, "storage unavailable\n");
+    EXPECT_EQ(Load("s1", "ann", a).Code(), -1);  // the server goes on serving
+}
+
+TEST_F(Endpoints, RolesOnSeparateListeners) {
+    app_.reset();
+    std::string text = SettingsJson(dir_.File("roles.db"));
+    std::string one = R"("listeners": [{"host": "127.0.0.1", "port": 0}])";
+    text.replace(text.find(one), one.size(),
+                 R"("listeners": [{"host": "127.0.0.1", "port": 0, "roles": ["account"]},
+                                  {"host": "127.0.0.1", "port": 0, "roles": ["api", "order", "game"]}])");
+    std::string error;
+    auto settings = srv::Settings::Parse(text, "", error);
+    ASSERT_TRUE(settings) << error;
+    StartWith(*settings);
+    ASSERT_EQ(app_->Ports().size(), 2u);
+    SignedClient account(app_->Ports()[0]), rest(app_->Ports()[1]);
+    EXPECT_EQ(account.Post("/account/servers.html?act=serlist2", {}).Code(), 1);
+    EXPECT_EQ(rest.Post("/account/servers.html?act=serlist2", {}).status, 404);
+    EXPECT_EQ(account.Post("/api/api/date.php?", {}).status, 404);
+    EXPECT_EQ(rest.Post("/api/api/date.php?", {}).Code(), 1);
+}
+
+TEST_F(Endpoints, AListenerWithACertificateSpeaksHttpsOnly) {
+    app_.reset();
+    std::string cert = dir_.File("cert.pem"), key = dir_.File("key.pem");
+    std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext "
+        "subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + cert + " >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "the openssl program is not installed";
+    std::string text = SettingsJson(dir_.File("tls.db"));
+    std::string one = R"("port": 0})";
+    text.replace(text.find(one), one.size(), R"("port": 0, "cert": "cert.pem", "certKey": "key.pem"})");
+    std::string error;
+    auto settings = srv::Settings::Parse(text, dir_.path.string(), error);
+    ASSERT_TRUE(settings) << error;
+    StartWith(*settings);
+    SignedClient https(app_->Ports()[0], kKey, cert);
+    EXPECT_EQ(https.Post("/api/api/date.php?", {}).Code(), 1);
+    EXPECT_EQ(C().Post("/api/api/date.php?", {}).status, 0);  // plain HTTP gets no answer
+    SignedClient untrusting(app_->Ports()[0], kKey, dir_.File("key.pem"));
+    EXPECT_EQ(untrusting.Post("/api/api/date.php?", {}).status, 0);
+
+    app_.reset();
+    std::ofstream(dir_.File("broken.pem")) << "not a certificate";
+    text.replace(text.find("cert.pem"), 8, "broken.pem");
+    auto broken = srv::Settings::Parse(text, dir_.path.string(), error);
+    ASSERT_TRUE(broken);
+    srv::ServerApp refused(*broken, srv::Store::Open(*broken));
+    EXPECT_FALSE(refused.Bind());
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// The store's rules, the same on SQLite and on PostgreSQL.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "server/src/PostgresStore.h"
+#include "server/src/SqliteStore.h"
+#include "tests/server/PostgresInstance.h"
+#include "tests/server/TestSettings.h"
+
+namespace {
+
+using namespace srvtest;
+using srv::LoadResult;
+
+class StoreTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        if (GetParam() == "sqlite") {
+            store_ = std::make_unique<srv::SqliteStore>(dir_.File("store.db"));
+        } else {
+            auto& pg = PostgresInstance::Shared();
+            if (!pg.Available()) GTEST_SKIP() << "PostgreSQL cannot start here: " << pg.Why();
+            store_ = std::make_unique<srv::PostgresStore>(pg.NewDatabase());
+        }
+    }
+    srv::Store& S() { return *store_; }
+
+    TempDir dir_;
+    std::unique_ptr<srv::Store> store_;
+};
+
+TEST_P(StoreTest, AccountsAreUniqueAndKeepOnlyAHash) {
+    auto hash = srv::PasswordHash::Make("secret pw", 1000);
+    EXPECT_TRUE(S().AddAccount("ann", hash));
+    EXPECT_FALSE(S().AddAccount("ann", srv::PasswordHash::Make("other", 1000)));
+    auto found = S().FindAccount("ann");
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->Matches("secret pw"));
+    EXPECT_FALSE(found->Matches("secret pw "));
+    EXPECT_EQ(found->hash.find("secret"), std::string::npos);
+    EXPECT_FALSE(S().FindAccount("bob"));
+}
+
+TEST_P(StoreTest, UsersAreKeptPerGameServerAndEachSignInReplacesTheSecret) {
+    auto a1 = S().LoginUser("s1", "ann", "sec1");
+    auto b1 = S().LoginUser("s1", "bob", "sec2");
+    auto a2 = S().LoginUser("s2", "ann", "sec3");
+    EXPECT_NE(a1.uid, b1.uid);
+    EXPECT_NE(a1.uid, a2.uid);
+    EXPECT_EQ(S().LoginUser("s1", "ann", "sec4").uid, a1.uid);
+    // The old secret no longer loads; the new one does.
+    EXPECT_EQ(S().Load("s1", "ann", "sec1", "tok").kind, LoadResult::Refused);
+    EXPECT_EQ(S().Load("s1", "ann", "sec4", "tok").kind, LoadResult::Empty);
+}
+
+TEST_P(StoreTest, NicknamesAreUniquePerGameServer) {
+    S().LoginUser("s1", "ann", "x");
+    S().LoginUser("s1", "bob", "x");
+    S().LoginUser("s2", "cat", "x");
+    EXPECT_EQ(S().SetNickname("s1", "ann", "Star"), srv::NicknameResult::Set);
+    EXPECT_EQ(S().SetNickname("s1", "ann", "Star"), srv::NicknameResult::Set);  // one's own name again
+    EXPECT_EQ(S().SetNickname("s1", "bob", "Star"), srv::NicknameResult::Taken);
+    EXPECT_EQ(S().SetNickname("s2", "cat", "Star"), srv::NicknameResult::Set);
+    EXPECT_EQ(S().SetNickname("s1", "nobody", "Moon"), srv::NicknameResult::NoUser);
+    EXPECT_EQ(S().LoginUser("s1", "ann", "y").nickname, "Star");
+    EXPECT_EQ(S().LoginUser("s1", "bob", "y").nickname, "");
+}
+
+TEST_P(StoreTest, ASaveNeedsTheTokenOfTheLastLoad) {
+    S().LoginUser("s1", "ann", "sec");
+    EXPECT_EQ(S().Save("s1", "ann", "sec", "", "QUJD", 1), srv::SaveResult::Refused);  // never loaded
+    ASSERT_EQ(S().Load("s1", "ann", "sec", "tokA").kind, LoadResult::Empty);
+    EXPECT_EQ(S().Save("s1", "ann", "sec", "tokA", "QUJD", 1), srv::SaveResult::Saved);
+    EXPECT_EQ(S().Save("s1", "ann", "sec", "tokA", "REVG", 2), srv::SaveResult::Saved);  // the token stays
+    EXPECT_EQ(S().Load("s1", "ann", "sec", "tokB").kind, LoadResult::Found);
+    EXPECT_EQ(S().Save("s1", "ann", "sec", "tokA", "R0hJ", 3), srv::SaveResult::Refused);
+    EXPECT_EQ(S().Save("s1", "ann", "wrong", "tokB", "R0hJ", 3), srv::SaveResult::Refused);
+    EXPECT_EQ(S().Save("s2", "ann", "sec", "tokB", "R0hJ", 3), srv::SaveResult::Refused);
+    LoadResult r = S().Load("s1", "ann", "sec", "tokC");
+    EXPECT_EQ(r.kind, LoadResult::Found);
+    EXPECT_EQ(r.blob, "REVG");
+    EXPECT_EQ(r.savever, 2);
+    EXPECT_EQ(S().Counts()["saves"], 1);
+}
+
+TEST_P(StoreTest, RacingSavesWithOneTokenAllLandAndNoneAfterANewLoad) {
+    S().LoginUser("s1", "ann", "sec");
+    S().Load("s1", "ann", "sec", "tok");
+    std::vector<std::thread> threads;
+    std::atomic<int> saved{0};
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&, i] {
+            if (S().Save("s1", "ann", "sec", "tok", "QUJD", i) == srv::SaveResult::Saved) ++saved;
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(saved, 8);
+    S().Load("s1", "ann", "sec", "tok2");
+    EXPECT_EQ(S().Save("s1", "ann", "sec", "tok", "QUJD", 9), srv::SaveResult::Refused);
+}
+
+TEST_P(StoreTest, GiftCodesOncePerUserOrOnceAltogether) {
+    S().SeedGiftCodes({{"WELCOME", true}, {"FIRST", false}});
+    S().SeedGiftCodes({{"WELCOME", true}, {"FIRST", false}});  // every start seeds again
+    EXPECT_EQ(S().UseGiftCode("WELCOME", "s11", 1), srv::GiftResult::Granted);
+    EXPECT_EQ(S().UseGiftCode("WELCOME", "s11", 2), srv::GiftResult::Used);
+    EXPECT_EQ(S().UseGiftCode("WELCOME", "s12", 3), srv::GiftResult::Granted);
+    EXPECT_EQ(S().UseGiftCode("FIRST", "s11", 4), srv::GiftResult::Granted);
+    EXPECT_EQ(S().UseGiftCode("FIRST", "s12", 5), srv::GiftResult::Used);
+    EXPECT_EQ(S().UseGiftCode("welcome", "s13", 6), srv::GiftResult::Unknown);
+}
+
+TEST_P(StoreTest, OrdersAreKeptOnceAndLogsKeptAll) {
+    EXPECT_TRUE(S().AddOrder("o-1", "2||s1||ann||0||ch||1.0.0||o-1||||0", 10));
+    EXPECT_FALSE(S().AddOrder("o-1", "2||s1||ann||0||ch||1.0.0||o-1||||0", 11));
+    EXPECT_EQ(S().FindOrders("o-1"), std::vector<std::string>{"2||s1||ann||0||ch||1.0.0||o-1||||0"});
+    EXPECT_TRUE(S().FindOrders("o-2").empty());
+    S().AddLog(10, R"({"log":"a"})");
+    S().AddLog(10, R"({"log":"a"})");
+    auto counts = S().Counts();
+    EXPECT_EQ(counts["orders"], 1);
+    EXPECT_EQ(counts["logs"], 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values("sqlite", "postgres"),
+                         [](const auto& info) { return info.param; });
+
+TEST(SqliteStore, ReopensItsFileWithEverythingInIt) {
+    TempDir dir;
+    {
+        srv::SqliteStore s(dir.File("a.db"));
+        s.LoginUser("s1", "ann", "sec");
+        s.Load("s1", "ann", "sec", "tok");
+        s.Save("s1", "ann", "sec", "tok", "QUJD", 4);
+    }
+    srv::SqliteStore s(dir.File("a.db"));
+    LoadResult r = s.Load("s1", "ann", "sec", "tok2");
+    EXPECT_EQ(r.kind, LoadResult::Found);
+    EXPECT_EQ(r.savever, 4);
+}
+
+TEST(SqliteStore, AFolderThatCannotHoldTheFileIsAStoreError) {
+    EXPECT_THROW(srv::SqliteStore("/proc/no-such-dir/x.db"), srv::StoreError);
+}
+
+TEST(PostgresStore, AnUnreachableDatabaseIsAStoreError) {
+    EXPECT_THROW(srv::PostgresStore("host=127.0.0.1 port=1 dbname=x connect_timeout=2"), srv::StoreError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PostgresStore, AConnectionTheDatabaseDroppedIsReplacedUnnoticed) {
+    auto& pg = srvtest::PostgresInstance::Shared();
+    if (!pg.Available()) GTEST_SKIP() << "PostgreSQL cannot start here: " << pg.Why();
+    std::string database = pg.NewDatabase();
+    srv::PostgresStore store(database, 1);
+    store.LoginUser("s1", "ann", "sec");
+    // As when the database restarts: every other session is ended.
+    PGconn* admin = PQconnectdb(database.c_str());
+    PQclear(PQexec(admin,
+                   "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid <> pg_backend_pid() "
+                   "AND datname = current_database()"));
+    PQfinish(admin);
+    EXPECT_EQ(store.Load("s1", "ann", "sec", "tok").kind, srv::LoadResult::Empty);
+    EXPECT_EQ(store.Save("s1", "ann", "sec", "tok", "QUJD", 1), srv::SaveResult::Saved);
+}
+
+}  // namespace
