@@ -76,6 +76,24 @@ TEST_F(NetworkDownload, PausesAndResumesFromTheFilesLength) {
     EXPECT_EQ(server.hits("/static/pack.bin"), 5);
 }
 
+TEST_F(NetworkDownload, AServerThatIgnoresTheRangeStillGivesTheRightFile) {
+    LoopbackServer server;
+    ASSERT_TRUE(server.ok());
+    server.ServeFile("/static/pack.bin", served_, 64 * 1024, 1, false);
+    BootWith(server);
+    const std::string path = File("pack.bin");
+    const size_t held = 100 * 1024;
+    std::ofstream(path, std::ios::binary) << served_.substr(0, held);
+    int64_t lastNow = 0;
+    Net().DownloadFile(server.url("/static/pack.bin"), path, [&](int64_t now, int64_t) { lastNow = now; });
+    ASSERT_TRUE(FramesUntil([&] { return lastNow >= static_cast<int64_t>(served_.size()); }));
+    host_->Frames(5);
+    EXPECT_EQ(std::filesystem::file_size(path), served_.size());
+    EXPECT_TRUE(ReadAll(path) == served_) << "the file differs from the served bytes";
+    EXPECT_EQ(server.requests("/static/pack.bin").back().range,
+              "bytes=102400-" + std::to_string(served_.size()));
+}
+
 TEST_F(NetworkDownload, AFailedHeadIsLoggedAndEndsIt) {
     LoopbackServer server;
     ASSERT_TRUE(server.ok());

@@ -114,16 +114,19 @@ void LoopbackServer::Route(const std::string& path, Behaviour behaviour) {
     impl_->server->Post(path, handler);
 }
 
-void LoopbackServer::ServeFile(const std::string& path, std::string bytes, size_t chunk, int pauseMs) {
+void LoopbackServer::ServeFile(const std::string& path, std::string bytes, size_t chunk, int pauseMs,
+                               bool honourRange) {
     auto data = std::make_shared<std::string>(std::move(bytes));
-    impl_->server->Get(path, [this, data, chunk, pauseMs](const httplib::Request& req,
-                                                          httplib::Response& res) {
+    impl_->server->Get(path, [this, data, chunk, pauseMs, honourRange](const httplib::Request& req,
+                                                                       httplib::Response& res) {
         Record(ToRequest(req));
         // The range is served here, its end clamped to the file as HTTP wants (this library's own
         // range handling runs past the end of a provider's data).
         size_t begin = 0;
         size_t end = data->size();  // one past the last byte
-        if (!req.ranges.empty()) {
+        if (!honourRange) {
+            const_cast<httplib::Request&>(req).ranges.clear();
+        } else if (!req.ranges.empty()) {
             const auto [first, last] = req.ranges.front();
             if (first >= 0) begin = std::min(static_cast<size_t>(first), data->size());
             if (last >= 0) end = std::min(static_cast<size_t>(last) + 1, data->size());

@@ -39,8 +39,10 @@ public:
     std::string url(const std::string& pathAndQuery) const;
 
     void Route(const std::string& path, Behaviour behaviour);  // GET and POST
-    // Served with ranges and HEAD, chunk bytes at a time with a pause between chunks.
-    void ServeFile(const std::string& path, std::string bytes, size_t chunk, int pauseMs);
+    // Served with ranges and HEAD, chunk bytes at a time with a pause between chunks; with
+    // honourRange false every GET gets the whole file with status 200, as some servers do.
+    void ServeFile(const std::string& path, std::string bytes, size_t chunk, int pauseMs,
+                   bool honourRange = true);
 
     std::vector<Request> requests(const std::string& path) const;
     int hits(const std::string& path) const { return static_cast<int>(requests(path).size()); }
