@@ -43,6 +43,7 @@ TEST_F(NetworkHttp, SettingsStartTheClientAndItsHost) {
     EXPECT_EQ(Config::timeOffset, 2048);
     EXPECT_NE(host.Find("KorvFW"), nullptr);
     for (const auto& line : host.log()) EXPECT_EQ(line.find(kKey), std::string::npos) << line;
+    EXPECT_EQ(host.DumpScene().find(kKey), std::string::npos);
 }
 
 TEST_F(NetworkHttp, WithoutSettingsNothingStartsAndNothingIsSent) {
