@@ -1,10 +1,16 @@
 #include "game/store/RegisterStore.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/store/UIFeedback.h"
+#include "game/store/UIRate.h"
+#include "game/store/UISetting.h"
 
 namespace game {
 
 void RegisterStoreComponents() {
+    ComponentRegistry::Register<UIRate>("UIRate");
+    ComponentRegistry::Register<UISetting>("UISetting");
+    ComponentRegistry::Register<UIFeedback>("UIFeedback");
 }
 
 }  // namespace game
