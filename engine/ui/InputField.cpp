@@ -105,6 +105,17 @@ void InputField::Append(std::string_view utf8) {
     if (changed) Changed(true);
 }
 
+void InputField::Paste(std::string_view utf8) {
+    std::string flat;
+    flat.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') continue;  // CR LF is one break
+        flat += (c == '\r' || c == '\n' || c == '\t') ? ' ' : c;
+    }
+    Append(flat);
+}
+
 void InputField::Backspace() {
     if (text_.empty()) return;
     size_t i = text_.size() - 1;
@@ -234,6 +245,7 @@ void InputField::Update() {
     const std::string& typed = Input::inputString();
     if (!typed.empty()) Append(typed);
     if (self && Input::GetKeyDown(Key::Backspace)) Backspace();
+    if (self && Input::GetKeyDown(Key::Paste)) Paste(Input::clipboardText());
     if (!self || !isFocused()) return;  // a listener may end editing
     if (Input::GetKeyDown(Key::Return)) {
         DeactivateInputField();
