@@ -9,6 +9,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/render/TextRaster.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
 
@@ -74,6 +75,10 @@ private:
 
     std::string text_;
     Handle<Image> caret_;
+    // The text's layout where the caret was last placed.
+    std::string caretFor_;
+    Vec2 caretRect_;
+    TextFit caretFit_;
     double blinkStart_ = 0;
 };
 

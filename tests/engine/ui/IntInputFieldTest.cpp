@@ -153,6 +153,26 @@ TEST_F(IntInputFieldTest, OneFieldFocusedAtATime) {
     EXPECT_EQ(InputField::Focused(), nullptr);
 }
 
+// In a box that wraps, the caret follows the text onto its last line and ends there.
+TEST_F(IntInputFieldTest, CaretSitsAtTheEndOfAWrappedTextsLastLine) {
+    field->gameObject()->transform().SetSize({400, 300});
+    label->transform().SetSize({380, 300});
+    label->wrap = true;
+    label->alignment = TextAnchor::UpperLeft;
+    Focus();
+    Type("one");
+    const Rect first = field->caret()->transform().WorldRect();
+    Type(" two three four five six seven eight");
+    ASSERT_GE(label->Fit().lines, 2);
+    const Rect wrapped = field->caret()->transform().WorldRect();
+    const float lineHeight = label->Fit().extent.y / static_cast<float>(label->Fit().lines);
+    EXPECT_NEAR(first.center().y - wrapped.center().y,
+                lineHeight * static_cast<float>(label->Fit().lines - 1), 1.f);
+    const Rect box = label->transform().WorldRect();
+    EXPECT_NEAR(wrapped.center().x, box.x + label->Fit().lastLineWidth, 0.5f);
+    EXPECT_LT(wrapped.center().x, box.max().x - 10) << "not pinned to the right edge";
+}
+
 // Pasting reads the system clipboard through SDL: CJK and accented text arrive whole, and line
 // breaks and tabs become spaces in the one-line field.
 TEST_F(IntInputFieldTest, PasteAppendsTheClipboardOnOneLine) {
