@@ -81,6 +81,24 @@ TEST_F(SettingTest, OpeningShowsTheRecordAndIsNoLanguageChange) {
     EXPECT_EQ(LanguageEvents(), 0);
     Dropdown* d = At<Dropdown>("UISetting/BG/dropdownLanguage");
     EXPECT_EQ(d->onValueChanged.listenerCount(), 1);
+
+    // The open list: eleven rows, each name drawn whole in its own script, the chosen one marked.
+    ASSERT_TRUE(Press("UISetting/BG/dropdownLanguage"));
+    ASSERT_TRUE(d->IsExpanded());
+    GameObject* content = d->list()->Find("Content");
+    ASSERT_EQ(content->childCount(), 12);  // the hidden template and the options
+    for (int i = 0; i < 11; ++i) {
+        GameObject* row = content->GetChild(i + 1);
+        Text* name = row->GetComponentInChildren<Text>();
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), Tool::GetLanguageStr(kNameRows[i]));
+        const TextFit fit = name->Fit();
+        EXPECT_TRUE(fit.missingGlyphs.empty()) << name->text();
+        EXPECT_FALSE(fit.overflows) << name->text();
+        EXPECT_EQ(row->GetComponent<Toggle>()->isOn(), i == static_cast<int>(Language::DE)) << i;
+    }
+    d->Hide();
+    host_->Frames(2);
     Choose(static_cast<int>(Language::EN));
     EXPECT_EQ(LanguageEvents(), 1);
     EXPECT_TRUE(SentEvent("CUSTOM", "Language", "EN"));
