@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tweens.h"
 #include "game/sdk/SDKCustomEventName.h"
 #include "game/sdk/TalvikApp.h"
 #include "game/shell/UIManager.h"
@@ -50,8 +52,24 @@ void UIRate::OnOpenUI() {
 }
 
 void UIRate::GetStars(int index) {
-    for (size_t i = 0; i < imgStars.size(); ++i)
-        if (Image* img = imgStars[i].get()) img->gameObject()->SetActive(static_cast<int>(i) < index);
+    for (size_t i = 0; i < imgStars.size(); ++i) {
+        Image* img = imgStars[i].get();
+        if (!img) continue;
+        GameObject* star = img->gameObject();
+        const int n = static_cast<int>(i);
+        star->SetActive(n < index);
+        // A star that fills now pops in, one after the other.
+        if (n >= num && n < index && star->activeInHierarchy()) {
+            Tweens::Kill(star);
+            star->transform().localScale = {0.4f, 0.4f, 1};
+            Tweens::Scale(star, {1, 1, 1}, 0.25f)
+                ->SetEase(Ease::OutBack)
+                ->SetDelay(0.06f * static_cast<float>(n - num));
+        } else if (n >= index) {
+            Tweens::Kill(star);
+            star->transform().localScale = {1, 1, 1};
+        }
+    }
     if (btnOk) btnOk->SetInteractable(index > 0);
     num = index;
 }

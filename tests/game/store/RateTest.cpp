@@ -40,6 +40,10 @@ TEST_F(RateTest, OpensEmptyAndFillsUpToTheTappedStar) {
     ASSERT_TRUE(Press("UIRate/BG/trsBtnStarsGrid/btnStar3"));
     EXPECT_EQ(Filled(), "***..");
     EXPECT_TRUE(SubmitOn());
+    host_->Wait(0.5);  // the filled stars pop in to their full size
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(host_->Find("btnStar" + std::to_string(i) + "/imgStar")->transform().localScale.x, 1.f)
+            << i;
     ASSERT_TRUE(Press("UIRate/BG/trsBtnStarsGrid/btnStar1"));
     EXPECT_EQ(Filled(), "*....");
     ASSERT_TRUE(Press("UIRate/BG/trsBtnStarsGrid/btnStar5"));
