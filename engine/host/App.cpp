@@ -32,6 +32,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/UISystem.h"
 
 namespace eng {
@@ -178,7 +179,16 @@ bool App::Init() {
     }
 
     // Input first in every frame: the device's events, then the script's.
+    textInputOn_ = SDL_IsTextInputActive();
     inputHook_ = scene_->AddPhaseHook(FramePhase::Input, [this] {
+        // The platform's text input (and its IME) only while a field is being edited.
+        if (const bool editing = InputField::Focused() != nullptr; editing != textInputOn_) {
+            if (editing)
+                SDL_StartTextInput();
+            else
+                SDL_StopTextInput();
+            textInputOn_ = editing;
+        }
         Input::BeginFrame();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {

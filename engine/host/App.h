@@ -103,6 +103,7 @@ private:
     bool ended_ = false;    // the quit handlers ran
     bool started_ = false;  // Init got past the data folder: Shutdown has something to end
     bool initialised_ = false;
+    bool textInputOn_ = false;
     int inputHook_ = 0;
     double screenPerWindow_ = 1;  // screen pixels per window unit, from the window at start
 };

@@ -361,6 +361,14 @@ bool ProcessEvent(const SDL_Event& e) {
         }
         case SDL_KEYDOWN: {
             Key k;
+            const Uint16 mod = e.key.keysym.mod;
+            const bool paste = (e.key.keysym.sym == SDLK_v && (mod & (KMOD_CTRL | KMOD_GUI)) != 0) ||
+                               (e.key.keysym.sym == SDLK_INSERT && (mod & KMOD_SHIFT) != 0);
+            if (paste) {
+                // Held down, it pastes again with the key's repeats, as desktop fields do.
+                s.down[KeyIndex(Key::Paste)] = true;
+                return true;
+            }
             if (!MapKey(e.key.keysym.sym, k)) return true;
             if (!e.key.repeat) s.down[KeyIndex(k)] = true;
             s.held[KeyIndex(k)] = true;
@@ -417,6 +425,18 @@ bool quitRequested() {
 }
 const std::string& inputString() {
     return S().text;
+}
+
+std::string clipboardText() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || !SDL_HasClipboardText()) return {};
+    char* raw = SDL_GetClipboardText();
+    if (!raw) {
+        Log::Error(std::string("Input::clipboardText: the clipboard cannot be read: ") + SDL_GetError());
+        return {};
+    }
+    std::string text = raw;
+    SDL_free(raw);
+    return text;
 }
 
 void InjectPointerDown(int id, Vec2 screen) {

@@ -22,7 +22,8 @@ struct Touch {
     bool synthetic = false;
 };
 
-enum class Key { Back, Tab, Return, Backspace, F1, F2, F3, F4, Left, Right, Up, Down, Space, Count };
+// Paste is the platform's paste shortcut (Ctrl+V, Shift+Insert; Cmd+V on a Mac), not a key of its own.
+enum class Key { Back, Tab, Return, Backspace, F1, F2, F3, F4, Left, Right, Up, Down, Space, Paste, Count };
 
 namespace Input {
 
@@ -42,6 +43,8 @@ bool GetKey(Key key);      // held
 bool quitRequested();
 // Text typed this frame (UTF-8), for the focused text field.
 const std::string& inputString();
+// The system clipboard's text (UTF-8); empty when it holds none or cannot be read (logged).
+std::string clipboardText();
 
 // Synthetic input for scripts and tests, in screen pixels y up. A pointer held by id; id 0 is the
 // primary finger (the mouse).

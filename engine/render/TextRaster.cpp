@@ -183,6 +183,7 @@ TextFit Fit(std::string_view utf8, const TextStyle& style, Vec2 box, float scale
     fit.fontSize = laid.size;
     fit.lines = static_cast<int>(b.lines.size());
     fit.extent = {b.width / scale, b.height / scale};
+    if (!b.lines.empty()) fit.lastLineWidth = static_cast<float>(b.lines.back().width) / scale;
     fit.overflows = b.width > box.x * scale + 0.5f || b.height > box.y * scale + 0.5f;
     if (Renderer* renderer = Renderer::Current())
         fit.overflows =

@@ -48,6 +48,7 @@ struct TextFit {
     int fontSize = 0;  // the size drawn, after best fit
     int lines = 0;
     Vec2 extent;                   // units: the longest line's width and the lines' height
+    float lastLineWidth = 0;       // units: where the text ends on its last line (a caret goes there)
     bool overflows = false;        // the lines do not fit the box, even at the best-fit size
     std::u32string missingGlyphs;  // characters no font provides (drawn as missing-glyph boxes)
 };

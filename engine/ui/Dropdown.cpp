@@ -157,7 +157,7 @@ void Dropdown::Show() {
         GameObject::Destroy(blocker);
         return;
     }
-    list->SetName("Dropdown List");
+    list->SetName("DropdownList");  // one word, so input scripts can name it
     open_.list = list;
     open_.blocker = blocker;
     {

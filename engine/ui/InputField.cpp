@@ -105,6 +105,17 @@ void InputField::Append(std::string_view utf8) {
     if (changed) Changed(true);
 }
 
+void InputField::Paste(std::string_view utf8) {
+    std::string flat;
+    flat.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') continue;  // CR LF is one break
+        flat += (c == '\r' || c == '\n' || c == '\t') ? ' ' : c;
+    }
+    Append(flat);
+}
+
 void InputField::Backspace() {
     if (text_.empty()) return;
     size_t i = text_.size() - 1;
@@ -185,19 +196,33 @@ void InputField::UpdateCaret() {
     c->SetEnabled(on);
     c->color = caretColor;
 
-    // At the end of the text, within the text's rect, by its alignment.
+    // At the end of the text's last line, within the text's rect, by its alignment; a wrapping
+    // text's lines are laid out as drawn (once per change of text or rect).
     Text* t = textComponent.get();
     GameObject* holder = c->gameObject()->parent();
     if (!holder) return;
     RectTransform& parent = holder->transform();
     Rect r = parent.rect();
-    float width = t ? t->preferredWidth() : 0;
-    float height = std::min(r.height, t ? static_cast<float>(t->fontSize) * 1.2f : r.height);
+    if (t && (caretFor_ != text_ || caretRect_ != r.size())) {
+        caretFor_ = text_;
+        caretRect_ = r.size();
+        caretFit_ = t->Fit();
+    }
+    const int lines = t ? std::max(1, caretFit_.lines) : 1;
+    const float size =
+        t ? static_cast<float>(caretFit_.lines > 0 ? caretFit_.fontSize : t->fontSize) : r.height;
+    const float lineHeight =
+        t && caretFit_.lines > 0 ? caretFit_.extent.y / static_cast<float>(lines) : size * 1.2f;
+    const float blockHeight = lineHeight * static_cast<float>(lines);
+    float width = t ? caretFit_.lastLineWidth : 0;
+    float height = std::min(r.height, size * 1.2f);
     TextAnchor a = t ? t->alignment : TextAnchor::MiddleLeft;
     int col = static_cast<int>(a) % 3, row = static_cast<int>(a) / 3;
     float x = col == 0 ? r.x + width : col == 1 ? r.center().x + width / 2 : r.max().x;
     x = std::clamp(x, r.x, r.max().x);
-    float y = row == 0 ? r.max().y - height / 2 : row == 1 ? r.center().y : r.y + height / 2;
+    // y up: the block's top edge, then the middle of its last line.
+    float top = row == 0 ? r.max().y : row == 1 ? r.center().y + blockHeight / 2 : r.y + blockHeight;
+    float y = std::clamp(top - blockHeight + lineHeight / 2, r.y + height / 2, r.max().y - height / 2);
     RectTransform& ct = c->transform();
     ct.Set({0, 0}, {0, 0}, {0.5f, 0.5f}, {x - r.x, y - r.y}, {caretWidth, height});
 }
@@ -234,6 +259,7 @@ void InputField::Update() {
     const std::string& typed = Input::inputString();
     if (!typed.empty()) Append(typed);
     if (self && Input::GetKeyDown(Key::Backspace)) Backspace();
+    if (self && Input::GetKeyDown(Key::Paste)) Paste(Input::clipboardText());
     if (!self || !isFocused()) return;  // a listener may end editing
     if (Input::GetKeyDown(Key::Return)) {
         DeactivateInputField();

@@ -1,13 +1,15 @@
 #pragma once
 // A single-line text field. A click focuses it; while focused it takes the text typed each frame
-// (Input::inputString), Backspace deletes the last character (a whole UTF-8 sequence) and Return
-// ends editing, as does a press outside it. The host starts and stops the platform's text input
-// by watching Focused(). A thin caret blinks at the end of the text while focused.
+// (Input::inputString), Backspace deletes the last character (a whole UTF-8 sequence), the paste
+// shortcut appends the clipboard's text (its line breaks and tabs as spaces) and Return ends
+// editing, as does a press outside it. The host starts and stops the platform's text input by
+// watching Focused(). A thin caret blinks at the end of the text while focused.
 #include <string>
 #include <string_view>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/render/TextRaster.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
 
@@ -47,6 +49,9 @@ public:
     // Edits as typing does (the field need not be focused).
     void Append(std::string_view utf8);
     void Backspace();
+    // Appends text from elsewhere (the clipboard): line breaks and tabs become single spaces, so a
+    // pasted paragraph stays readable on one line.
+    void Paste(std::string_view utf8);
 
     // The caret, once the field has been focused.
     Image* caret() const;
@@ -70,6 +75,10 @@ private:
 
     std::string text_;
     Handle<Image> caret_;
+    // The text's layout where the caret was last placed.
+    std::string caretFor_;
+    Vec2 caretRect_;
+    TextFit caretFit_;
     double blinkStart_ = 0;
 };
 

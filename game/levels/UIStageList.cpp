@@ -116,13 +116,23 @@ void UIStageList::Start() {
             if (UIManager* ui = UIManager::Instance()) ui->OpenUI(UIName::UIShop, true);
         });
     EventManager::AddEvent(EventName::OnPlayerDataChange, this, &UIStageList::OnPlayerDataChange);
+    EventManager::AddEvent(EventName::OnLanguageChange, this, &UIStageList::OnLanguageChange);
     listening_ = true;
 }
 
 void UIStageList::OnDestroy() {
-    if (listening_)
+    if (listening_) {
         EventManager::RemoveEvent(EventName::OnPlayerDataChange, this, &UIStageList::OnPlayerDataChange);
+        EventManager::RemoveEvent(EventName::OnLanguageChange, this, &UIStageList::OnLanguageChange);
+    }
     listening_ = false;
+}
+
+void UIStageList::OnLanguageChange() {
+    if (txtLevel) txtLevel->SetText(Tool::GetLanguageStr(7));
+    const std::string levelWord = Tool::GetLanguageStr(7);
+    for (size_t i = 0; i < levelConfigIds.size() && i < txtLevels.size(); ++i)
+        if (Text* t = txtLevels[i].get()) t->SetText(levelWord + " " + Tool::NumberText(levelConfigIds[i]));
 }
 
 void UIStageList::OnPlayerDataChange() {

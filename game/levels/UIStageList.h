@@ -42,6 +42,8 @@ public:
 
     void OnCreateUI() override;
     void OnPlayerDataChange();
+    // The title and every cell's level word in the current language.
+    void OnLanguageChange();
     void RefrenshLevelList1();
     void EnterLevel(double levelId);
 

@@ -10,11 +10,7 @@
 namespace test_support {
 
 inline std::vector<eng::TestHost::ExpectedError> GameContentGaps() {
-    using T = eng::TestHost::Times;
-    return {
-        {"no prefab 'Prefabs/UI/UIRate'", T::AnyNumber},
-        {"the screen 'UIRate' could not be created", T::AnyNumber},
-    };
+    return {};
 }
 
 }  // namespace test_support

@@ -50,10 +50,11 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
     return e;
 }
 
-SDL_Event KeyEvent(Uint32 type, SDL_Keycode sym, bool repeat = false) {
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode sym, bool repeat = false, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
     e.key.repeat = repeat ? 1 : 0;
     return e;
 }
@@ -181,6 +182,23 @@ TEST_F(InputTest, EscapeAndAndroidBackAreTheBackKeyForOneFrame) {
     EXPECT_FALSE(Input::GetKey(Key::Back)) << "an injected key is a tap";
     Frame();
     EXPECT_FALSE(Input::GetKeyDown(Key::Back));
+}
+
+TEST_F(InputTest, PasteShortcutsAreThePasteKeyForOneFrame) {
+    struct Case {
+        SDL_Keycode sym;
+        Uint16 mod;
+        bool paste;
+    };
+    for (const Case c :
+         {Case{SDLK_v, KMOD_LCTRL, true}, Case{SDLK_v, KMOD_RCTRL, true}, Case{SDLK_v, KMOD_LGUI, true},
+          Case{SDLK_INSERT, KMOD_LSHIFT, true}, Case{SDLK_v, KMOD_NONE, false},
+          Case{SDLK_v, KMOD_LSHIFT, false}, Case{SDLK_INSERT, KMOD_NONE, false}}) {
+        Frame({KeyEvent(SDL_KEYDOWN, c.sym, false, c.mod)});
+        EXPECT_EQ(Input::GetKeyDown(Key::Paste), c.paste) << c.sym << " " << c.mod;
+        Frame();
+        EXPECT_FALSE(Input::GetKeyDown(Key::Paste));
+    }
 }
 
 TEST_F(InputTest, TextForOneFrameAndQuitRequests) {

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "IntFixture.h"
@@ -150,6 +151,47 @@ TEST_F(IntInputFieldTest, OneFieldFocusedAtATime) {
     EXPECT_EQ(field->text(), "");
     GameObject::Destroy(copy);
     EXPECT_EQ(InputField::Focused(), nullptr);
+}
+
+// In a box that wraps, the caret follows the text onto its last line and ends there.
+TEST_F(IntInputFieldTest, CaretSitsAtTheEndOfAWrappedTextsLastLine) {
+    field->gameObject()->transform().SetSize({400, 300});
+    label->transform().SetSize({380, 300});
+    label->wrap = true;
+    label->alignment = TextAnchor::UpperLeft;
+    Focus();
+    Type("one");
+    const Rect first = field->caret()->transform().WorldRect();
+    Type(" two three four five six seven eight");
+    ASSERT_GE(label->Fit().lines, 2);
+    const Rect wrapped = field->caret()->transform().WorldRect();
+    const float lineHeight = label->Fit().extent.y / static_cast<float>(label->Fit().lines);
+    EXPECT_NEAR(first.center().y - wrapped.center().y,
+                lineHeight * static_cast<float>(label->Fit().lines - 1), 1.f);
+    const Rect box = label->transform().WorldRect();
+    EXPECT_NEAR(wrapped.center().x, box.x + label->Fit().lastLineWidth, 0.5f);
+    EXPECT_LT(wrapped.center().x, box.max().x - 10) << "not pinned to the right edge";
+}
+
+// Pasting reads the system clipboard through SDL: CJK and accented text arrive whole, and line
+// breaks and tabs become spaces in the one-line field.
+TEST_F(IntInputFieldTest, PasteAppendsTheClipboardOnOneLine) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    ASSERT_EQ(SDL_SetClipboardText("Tr\xC3\xA8s bien\r\n\xE5\xBE\x88\xE5\xA5\xBD\t!"), 0) << SDL_GetError();
+    Press(Key::Paste);
+    EXPECT_EQ(field->text(), "") << "not focused: nothing pasted";
+
+    Focus();
+    Type("\xC3\xBC ");
+    Press(Key::Paste);
+    EXPECT_EQ(field->text(), "\xC3\xBC Tr\xC3\xA8s bien \xE5\xBE\x88\xE5\xA5\xBD !");
+    EXPECT_EQ(values.size(), 2u);
+
+    field->characterLimit = 5;
+    field->SetText("");
+    Press(Key::Paste);
+    EXPECT_EQ(field->text(), "Tr\xC3\xA8s ") << "the limit holds for pasted text";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
