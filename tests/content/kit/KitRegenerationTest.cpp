@@ -38,8 +38,8 @@ TEST(KitRegeneration, SameBytesAsCommitted) {
                       (source / "tools" / "make-kit" / "make-kit").string() + "\" --out \"" + out.string() +
                       "\" > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    for (const char* folder :
-         {"Atlas/UIMain", "Atlas/Level", "Atlas/Guide", "Atlas/AniCoin", "Atlas/Shop", "Atlas/Setting", "Prefabs/Kit"}) {
+    for (const char* folder : {"Atlas/UIMain", "Atlas/Level", "Atlas/Guide", "Atlas/AniCoin", "Atlas/Shop",
+                               "Atlas/Setting", "Prefabs/Kit"}) {
         fs::path made = out / "content" / folder, committed = source / "content" / folder;
         std::set<std::string> madeFiles = Files(made), committedFiles = Files(committed);
         EXPECT_FALSE(madeFiles.empty()) << folder;
