@@ -32,9 +32,10 @@ void Client(int port, int index, Clock::time_point end, Tally& tally) {
     SignedClient c(port);
     c.UseRealClock();
     std::string name = "bench" + std::to_string(index);
-    c.Post("/account/user.html?act=reg", {{"mname", name}, {"pass", "pw"}});
-    Reply login =
-        c.Post("/game/s1/server.html?act=login", {{"mname", name}, {"apkname", "x"}, {"openid", "adid"}});
+    std::string signIn =
+        c.Post("/account/user.html?act=reg", {{"mname", name}, {"pass", "pw"}}).answer.value("t", "");
+    Reply login = c.Post("/game/s1/server.html?act=login",
+                         {{"mname", name}, {"apkname", "x"}, {"openid", "adid"}, {"token", signIn}});
     std::string secret = login.answer.value("secret", "");
     std::string token =
         c.Post("/game/s1/data.html?act=load3", {{"secret", secret}, {"mname", name}, {"pwd", ""}})

@@ -1,6 +1,6 @@
 #include "server/src/AccountRoutes.h"
 
-#include "server/src/Random.h"
+#include "server/src/SessionToken.h"
 
 namespace srv {
 
@@ -33,9 +33,12 @@ nlohmann::json AccountRoutes::Login(const SignedRequest& request) {
     }
     if (!account->Matches(pass)) return {{"code", -1}};
     const GameServer& first = settings_.gameServers.front();
-    nlohmann::json answer = {
-        {"code", 1},           {"t", RandomHex(16)},           {"sid", first.id},
-        {"scode", first.code}, {"country", settings_.country}, {"continent", settings_.continent}};
+    nlohmann::json answer = {{"code", 1},
+                             {"t", SessionToken::Issue(settings_.sessionKey, name, clock_())},
+                             {"sid", first.id},
+                             {"scode", first.code},
+                             {"country", settings_.country},
+                             {"continent", settings_.continent}};
     if (!settings_.serviceContact.empty()) answer["qq"] = settings_.serviceContact;
     return answer;
 }
@@ -50,7 +53,7 @@ nlohmann::json AccountRoutes::Register(const SignedRequest& request) {
     if (!store_.AddAccount(name, PasswordHash::Make(pass, settings_.passwordIterations)))
         return {{"code", -2}};
     return {{"code", 1},
-            {"t", RandomHex(16)},
+            {"t", SessionToken::Issue(settings_.sessionKey, name, clock_())},
             {"country", settings_.country},
             {"continent", settings_.continent}};
 }

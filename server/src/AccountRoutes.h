@@ -7,7 +7,8 @@ namespace srv {
 
 class AccountRoutes : public Routes {
 public:
-    AccountRoutes(const Settings& settings, Store& store) : settings_(settings), store_(store) {}
+    AccountRoutes(const Settings& settings, Store& store, Clock clock)
+        : settings_(settings), store_(store), clock_(std::move(clock)) {}
     nlohmann::json Handle(const std::string& page, const SignedRequest& request) override;
 
 private:
@@ -17,6 +18,7 @@ private:
 
     const Settings& settings_;
     Store& store_;
+    Clock clock_;
 };
 
 }  // namespace srv

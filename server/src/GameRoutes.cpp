@@ -1,6 +1,7 @@
 #include "server/src/GameRoutes.h"
 
 #include "server/src/Random.h"
+#include "server/src/SessionToken.h"
 
 namespace srv {
 
@@ -61,7 +62,11 @@ nlohmann::json GameRoutes::Handle(const std::string& page, const SignedRequest& 
 
 nlohmann::json GameRoutes::Login(const SignedRequest& request) {
     const std::string& name = request.Require("mname");
-    // The request carries no password: only names the account server knows get a user here.
+    // The signing key ships in every build, so only the account server's token proves the name.
+    if (!SessionToken::Check(settings_.sessionKey, request.Get("token"), name, clock_(),
+                             settings_.sessionLifetime, settings_.timeWindow))
+        throw Rejection{403, "sign-in token refused"};
+    // An account gone from the store since its sign-in gets no user.
     if (name.empty() || !store_.FindAccount(name)) return {{"code", -4}};
     std::string secret = RandomHex(16);
     GameUser user = store_.LoginUser(code_, name, secret);
@@ -104,9 +109,10 @@ nlohmann::json GameRoutes::Load(const SignedRequest& request) {
 nlohmann::json GameRoutes::SetNickname(const SignedRequest& request) {
     const std::string& nickname = request.Require("nickname");
     const std::string& name = request.Require("uname");
+    const std::string& secret = request.Require("secret");
     if (nickname.empty() || nickname.size() > settings_.maxNicknameBytes || !IsUtf8(nickname))
         throw Rejection{400, "malformed field nickname"};
-    switch (store_.SetNickname(code_, name, nickname)) {
+    switch (store_.SetNickname(code_, name, secret, nickname)) {
         case NicknameResult::Set:
             return {{"code", 1}};
         case NicknameResult::Taken:

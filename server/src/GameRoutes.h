@@ -8,8 +8,8 @@ namespace srv {
 
 class GameRoutes : public Routes {
 public:
-    GameRoutes(const Settings& settings, Store& store, std::string code)
-        : settings_(settings), store_(store), code_(std::move(code)) {}
+    GameRoutes(const Settings& settings, Store& store, Clock clock, std::string code)
+        : settings_(settings), store_(store), clock_(std::move(clock)), code_(std::move(code)) {}
     nlohmann::json Handle(const std::string& page, const SignedRequest& request) override;
     std::string BodyField(const std::string& page) const override;
 
@@ -21,6 +21,7 @@ private:
 
     const Settings& settings_;
     Store& store_;
+    Clock clock_;
     std::string code_;
 };
 

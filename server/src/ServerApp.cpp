@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/core/Log.h"
+#include "server/src/Random.h"
 
 namespace srv {
 
@@ -39,11 +40,17 @@ ServerApp::ServerApp(Settings settings, std::unique_ptr<Store> store, Clock cloc
     : settings_(std::move(settings)),
       store_(std::move(store)),
       clock_(std::move(clock)),
-      account_(settings_, *store_),
+      account_(settings_, *store_, clock_),
       api_(settings_, *store_, clock_),
       order_(*store_, clock_) {
+    if (settings_.sessionKey.empty()) {
+        settings_.sessionKey = RandomHex(32);
+        eng::Log::Warning(
+            "server: no \"sessionKey\" in the settings; a random one serves this run, so sign-ins last until "
+            "the server restarts, and processes sharing a database need the same key set");
+    }
     for (const GameServer& g : settings_.gameServers)
-        games_[g.code] = std::make_unique<GameRoutes>(settings_, *store_, g.code);
+        games_[g.code] = std::make_unique<GameRoutes>(settings_, *store_, clock_, g.code);
 }
 
 ServerApp::~ServerApp() {

@@ -130,6 +130,16 @@ std::optional<Settings> Settings::Parse(const std::string& text, const std::stri
             error = "\"passwordIterations\" below 1000 is too weak";
             return std::nullopt;
         }
+        s.sessionKey = Member<std::string>(server, "sessionKey", "");
+        if (!s.sessionKey.empty() && s.sessionKey.size() < 16) {
+            error = "\"sessionKey\" must have 16 characters or more";
+            return std::nullopt;
+        }
+        s.sessionLifetime = Member<int64_t>(server, "sessionLifetime", s.sessionLifetime);
+        if (s.sessionLifetime <= 0) {
+            error = "\"sessionLifetime\" must be a positive number of seconds";
+            return std::nullopt;
+        }
         s.country = Member<std::string>(server, "country", "");
         s.continent = Member<std::string>(server, "continent", "");
         s.serviceContact = Member<std::string>(server, "qq", "");
@@ -190,7 +200,8 @@ std::string Settings::Fresh(int port) {
          {{"listeners", json::array({{{"host", "127.0.0.1"}, {"port", port}}})},
           {"gameServers", json::array({{{"code", "s1"}, {"id", "1"}, {"ip", "127.0.0.1"}},
                                        {{"code", "s2"}, {"id", "2"}, {"ip", "127.0.0.1"}}})},
-          {"database", "quirkquest-server.db"}}},
+          {"database", "quirkquest-server.db"},
+          {"sessionKey", RandomHex(32)}}},
     };
     return j.dump(2) + "\n";
 }

@@ -50,6 +50,9 @@ struct Settings {
     std::size_t maxUrlBytes = 8192;      // the HTTP library refuses longer ones by itself (414)
     std::size_t maxNicknameBytes = 48;
     int passwordIterations = 100000;  // PBKDF2-HMAC-SHA256
+    // Signs the sign-in tokens the game servers check; empty = the server makes one for its run.
+    std::string sessionKey;
+    int64_t sessionLifetime = 30 * 24 * 3600;  // seconds a sign-in token is accepted
     std::string country;
     std::string continent;
     std::string serviceContact;  // the "qq" member of a login answer; empty = left out
@@ -67,7 +70,7 @@ struct Settings {
                                          std::string& error);
     static std::optional<Settings> Load(const std::string& path, std::string& error);
 
-    // A fresh settings text for a first start: a random key, loopback URLs on `port`.
+    // A fresh settings text for a first start: random keys, loopback URLs on `port`.
     static std::string Fresh(int port);
 
     static bool IsPostgres(const std::string& database);

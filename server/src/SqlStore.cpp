@@ -120,12 +120,13 @@ GameUser SqlStore::LoginUser(const std::string& server, const std::string& name,
 }
 
 NicknameResult SqlStore::SetNickname(const std::string& server, const std::string& name,
-                                     const std::string& nickname) {
+                                     const std::string& secret, const std::string& nickname) {
     try {
         return Transaction([&](SqlConnection& c) {
-            auto rows =
-                c.Query("UPDATE users SET nickname = $3 WHERE server = $1 AND name = $2 RETURNING uid",
-                        {server, name, nickname});
+            auto rows = c.Query(
+                "UPDATE users SET nickname = $4 WHERE server = $1 AND name = $2 AND secret = $3 "
+                "RETURNING uid",
+                {server, name, secret, nickname});
             return rows.empty() ? NicknameResult::NoUser : NicknameResult::Set;
         });
     } catch (const SqlConstraintError&) {

@@ -16,7 +16,7 @@ public:
     std::optional<PasswordHash> FindAccount(const std::string& name) override;
     GameUser LoginUser(const std::string& server, const std::string& name,
                        const std::string& secret) override;
-    NicknameResult SetNickname(const std::string& server, const std::string& name,
+    NicknameResult SetNickname(const std::string& server, const std::string& name, const std::string& secret,
                                const std::string& nickname) override;
     LoadResult Load(const std::string& server, const std::string& name, const std::string& secret,
                     const std::string& newToken) override;

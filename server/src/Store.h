@@ -47,8 +47,9 @@ public:
     // the only one its saves and loads accept.
     virtual GameUser LoginUser(const std::string& server, const std::string& name,
                                const std::string& secret) = 0;
+    // Only with the user's current secret; a wrong one is NoUser.
     virtual NicknameResult SetNickname(const std::string& server, const std::string& name,
-                                       const std::string& nickname) = 0;
+                                       const std::string& secret, const std::string& nickname) = 0;
 
     // A load with the right secret stores `newToken` as the one the next save must present.
     virtual LoadResult Load(const std::string& server, const std::string& name, const std::string& secret,

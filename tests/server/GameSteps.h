@@ -15,33 +15,45 @@ struct Session {
 
 struct GameSteps {
     SignedClient* client = nullptr;
+    // The sign-in token ("t") of each name's last account sign-in or registration.
+    std::map<std::string, std::string> tokens;
 
     Reply Register(const std::string& name, const std::string& pass) {
-        return client->Post("/account/user.html?act=reg", {{"mname", name},
-                                                           {"pass", pass},
-                                                           {"macode", name},
-                                                           {"apkname", "com.quirkquest.and"},
-                                                           {"sdk", "2"},
-                                                           {"sub", "123"},
-                                                           {"ver", "1.0.0"},
-                                                           {"gamecode", "tockwhirl"},
-                                                           {"token", ""},
-                                                           {"openid", name}});
+        return Remember(name, client->Post("/account/user.html?act=reg", {{"mname", name},
+                                                                          {"pass", pass},
+                                                                          {"macode", name},
+                                                                          {"apkname", "com.quirkquest.and"},
+                                                                          {"sdk", "2"},
+                                                                          {"sub", "123"},
+                                                                          {"ver", "1.0.0"},
+                                                                          {"gamecode", "tockwhirl"},
+                                                                          {"token", ""},
+                                                                          {"openid", name}}));
     }
     Reply Login(const std::string& name, const std::string& pass, const std::string& check = kLoginCheck) {
-        return client->Post("/account/user.html?act=login", {{"mname", name},
-                                                             {"pass", pass},
-                                                             {"macode", name},
-                                                             {"lver", srv::Md5Hex(check)},
-                                                             {"apkname", "com.quirkquest.and"},
-                                                             {"sdk", "2"},
-                                                             {"ver", "1.0.0"},
-                                                             {"token", ""}});
+        return Remember(name, client->Post("/account/user.html?act=login", {{"mname", name},
+                                                                            {"pass", pass},
+                                                                            {"macode", name},
+                                                                            {"lver", srv::Md5Hex(check)},
+                                                                            {"apkname", "com.quirkquest.and"},
+                                                                            {"sdk", "2"},
+                                                                            {"ver", "1.0.0"},
+                                                                            {"token", ""}}));
     }
-    Reply LoginServer(const std::string& code, const std::string& name) {
+    // With the name's remembered token unless `token` is given.
+    Reply LoginServer(const std::string& code, const std::string& name,
+                      std::optional<std::string> token = std::nullopt) {
         return client->Post("/game/" + code + "/server.html?act=login",
-                            {{"mname", name}, {"apkname", "com.quirkquest.and"}, {"openid", "adid"}}, "",
-                            std::nullopt, "&sip=10.0.0.2");
+                            {{"mname", name},
+                             {"apkname", "com.quirkquest.and"},
+                             {"openid", "adid"},
+                             {"token", token ? *token : tokens[name]}},
+                            "", std::nullopt, "&sip=10.0.0.2");
+    }
+    Reply SetNickname(const std::string& code, const std::string& uname, const std::string& secret,
+                      const std::string& nickname) {
+        return client->Post("/game/" + code + "/nickname.html?act=setnickname",
+                            {{"nickname", nickname}, {"uname", uname}, {"secret", secret}});
     }
     Reply Load(const std::string& code, const std::string& name, const Session& s) {
         return client->Post("/game/" + code + "/data.html?act=load3",
@@ -76,6 +88,12 @@ struct GameSteps {
         Reply l = Load(code, name, s);
         s.token = l.answer.value("gamedata_pwd", "");
         return s;
+    }
+
+private:
+    Reply Remember(const std::string& name, Reply r) {
+        if (r.Code() == 1) tokens[name] = r.answer.value("t", "");
+        return r;
     }
 };
 

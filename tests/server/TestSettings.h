@@ -17,6 +17,8 @@ inline constexpr const char* kKey = "k3y-for.tests!0123456";
 inline constexpr int64_t kOffset = 2048;
 inline constexpr const char* kLoginCheck = "chk123456";
 inline constexpr int64_t kNow = 1798059563;  // a Wednesday, 20:59:23 UTC
+// Shared by every server process of a test, as processes sharing a database must.
+inline constexpr const char* kSessionKey = "session-key-for-tests-0123456789";
 
 inline std::string SettingsJson(const std::string& database, int port = 0, const std::string& extra = "") {
     return R"({"key": ")" + std::string(kKey) + R"(", "timeOffset": )" + std::to_string(kOffset) +
@@ -26,7 +28,8 @@ inline std::string SettingsJson(const std::string& database, int port = 0, const
            std::to_string(port) + R"(}],
         "gameServers": [{"code": "s1", "id": 1, "ip": "10.0.0.1"}, {"code": "s2", "id": "2", "ip": "10.0.0.2"}],
         "database": ")" +
-           database + R"(", "passwordIterations": 1000, "maxBodyBytes": 4096, "maxUrlBytes": 1024,
+           database + R"(", "passwordIterations": 1000, "sessionKey": ")" + kSessionKey +
+           R"(", "maxBodyBytes": 4096, "maxUrlBytes": 1024,
         "giftCodes": ["WELCOME", {"code": "FIRST100", "perUser": false}],
         "versions": [{"ver": "1.9.0"}, {"ver": "1.10.2", "url": "market://x"}, {"ver": "1.2"}],
         "mail": [{"id": 1, "title": "hello"}, {"id": 5, "title": "gift"}],

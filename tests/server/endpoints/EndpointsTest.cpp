@@ -2,6 +2,7 @@
 // devices, and the requests refused with nothing stored.
 #include <fstream>
 
+#include "server/src/SessionToken.h"
 #include "server/src/SqliteStore.h"
 #include "tests/server/endpoints/ServerFixture.h"
 
@@ -23,6 +24,9 @@ TEST_F(Endpoints, AccountsLoginRegisterAndTheServerList) {
     EXPECT_EQ(Login("ann", "wrong").Code(), -1);
     Reply ok = Login("ann", "pw");
     EXPECT_EQ(ok.Code(), 1);
+    // The sign-in token the game servers check: issued now, for this name.
+    EXPECT_EQ(ok.answer["t"], srv::SessionToken::Issue(kSessionKey, "ann", kNow));
+    EXPECT_EQ(reg.answer["t"], ok.answer["t"]);
     EXPECT_EQ(ok.answer["scode"], "s1");
     EXPECT_EQ(ok.answer["sid"], "1");
     EXPECT_FALSE(ok.answer.contains("qq"));
@@ -36,7 +40,8 @@ TEST_F(Endpoints, AccountsLoginRegisterAndTheServerList) {
 }
 
 TEST_F(Endpoints, GameServerSignInAndNicknames) {
-    EXPECT_EQ(LoginServer("s2", "ghost").Code(), -4);  // no such account
+    // A name the account server once signed in but no longer knows.
+    EXPECT_EQ(LoginServer("s2", "ghost", srv::SessionToken::Issue(kSessionKey, "ghost", kNow)).Code(), -4);
     Register("ann", "pw");
     Reply first = LoginServer("s2", "ann");
     ASSERT_EQ(first.Code(), 1);
@@ -46,23 +51,76 @@ TEST_F(Endpoints, GameServerSignInAndNicknames) {
     Reply again = LoginServer("s2", "ann");
     EXPECT_EQ(again.answer["uid"], first.answer["uid"]);
     EXPECT_NE(again.answer["secret"], first.answer["secret"]);
+    std::string ann = again.answer["secret"];
 
-    auto nick = [&](const std::string& code, const std::string& uname, const std::string& name) {
-        return C().Post("/game/" + code + "/nickname.html?act=setnickname",
-                        {{"nickname", name}, {"uname", uname}});
-    };
     Register("bob", "pw");
-    LoginServer("s2", "bob");
-    EXPECT_EQ(nick("s2", "ann", "Star").Code(), 1);
-    EXPECT_EQ(nick("s2", "bob", "Star").Code(), -1);
-    EXPECT_EQ(nick("s2", "nobody", "Moon").Code(), -2);
-    EXPECT_EQ(nick("s2", "bob", "").status, 400);
-    EXPECT_EQ(nick("s2", "bob", std::string(49, 'n')).status, 400);
+    std::string bob = LoginServer("s2", "bob").answer["secret"];
+    EXPECT_EQ(SetNickname("s2", "ann", ann, "Star").Code(), 1);
+    EXPECT_EQ(SetNickname("s2", "bob", bob, "Star").Code(), -1);
+    EXPECT_EQ(SetNickname("s2", "nobody", bob, "Moon").Code(), -2);
+    EXPECT_EQ(SetNickname("s2", "bob", bob, "").status, 400);
+    EXPECT_EQ(SetNickname("s2", "bob", bob, std::string(49, 'n')).status, 400);
     for (const char* bad : {"\xff", "a\xc3", "\xc0\xaf", "\xed\xa0\x80"})  // not UTF-8, overlong, surrogate
-        EXPECT_EQ(nick("s2", "bob", bad).status, 400);
-    EXPECT_EQ(nick("s2", "bob", "星星 ดาว").Code(), 1);
+        EXPECT_EQ(SetNickname("s2", "bob", bob, bad).status, 400);
+    EXPECT_EQ(SetNickname("s2", "bob", bob, "星星 ดาว").Code(), 1);
     EXPECT_EQ(LoginServer("s2", "ann").answer["nickname"], "Star");
     EXPECT_EQ(LoginServer("s9", "ann").status, 404);
+}
+
+TEST_F(Endpoints, SignInAndNicknamesNeedProofOfTheAccount) {
+    Session a = SignIn("s1", "ann");
+    Register("bob", "pw");  // an account not yet on s1: a sign-in that got through would add its user
+    ASSERT_EQ(SetNickname("s1", "ann", a.secret, "Star").Code(), 1);
+    const int64_t life = app_->GetSettings().sessionLifetime;
+    auto issued = [](const std::string& name, int64_t at, const char* key = kSessionKey) {
+        return srv::SessionToken::Issue(key, name, at);
+    };
+    std::string valid = issued("bob", kNow);
+    auto before = Counts();
+    struct Case {
+        const char* what;
+        Reply reply;
+    } refused[] = {
+        {"no token field", C().Post("/game/s1/server.html?act=login", {{"mname", "bob"}, {"openid", "x"}})},
+        {"an empty token", LoginServer("s1", "bob", "")},
+        {"the token of another name", LoginServer("s1", "bob", steps_.tokens["ann"])},
+        {"expired", LoginServer("s1", "bob", issued("bob", kNow - life - 1))},
+        {"issued in the future", LoginServer("s1", "bob", issued("bob", kNow + 3600))},
+        {"forged with another key",
+         LoginServer("s1", "bob", issued("bob", kNow, "another-session-key-0123"))},
+        {"forged digest", LoginServer("s1", "bob", std::to_string(kNow) + "." + std::string(64, 'a'))},
+        {"digest in capitals", LoginServer("s1", "bob",
+                                           [&] {
+                                               std::string t = valid;
+                                               for (char& c : t)
+                                                   c = static_cast<char>(
+                                                       std::toupper(static_cast<unsigned char>(c)));
+                                               return t;
+                                           }())},
+        {"time altered", LoginServer("s1", "bob", "0" + valid)},
+        {"no time", LoginServer("s1", "bob", valid.substr(valid.find('.')))},
+    };
+    for (const Case& c : refused) {
+        EXPECT_EQ(c.reply.status, 403) << c.what << ": " << c.reply.body;
+        EXPECT_EQ(c.reply.body, "sign-in token refused\n") << c.what;
+    }
+    // Without the user's current secret a nickname changes nothing: someone else's, an old one, none.
+    std::string old = a.secret;
+    EXPECT_EQ(SetNickname("s1", "ann", "0123456789abcdef0123456789abcdef", "Thief").Code(), -2);
+    EXPECT_EQ(SetNickname("s1", "ann", "", "Thief").Code(), -2);
+    EXPECT_EQ(
+        C().Post("/game/s1/nickname.html?act=setnickname", {{"nickname", "Thief"}, {"uname", "ann"}}).status,
+        400);
+    EXPECT_EQ(Counts(), before);
+    EXPECT_EQ(Load("s1", "ann", a).Code(), -1);  // ann's secret still holds: no refused sign-in replaced it
+
+    // The token at the end of its lifetime still signs in, and a new sign-in retires the old secret.
+    Reply late = LoginServer("s1", "ann", issued("ann", kNow - life));
+    ASSERT_EQ(late.Code(), 1) << late.body;
+    EXPECT_EQ(late.answer["nickname"], "Star");
+    EXPECT_EQ(SetNickname("s1", "ann", old, "Thief").Code(), -2);
+    EXPECT_EQ(SetNickname("s1", "ann", late.answer["secret"], "Moon").Code(), 1);
+    EXPECT_EQ(LoginServer("s1", "bob", valid).Code(), 1);
 }
 
 TEST_F(Endpoints, TheOtherEndpointsAnswerAsTheGameReadsThem) {

@@ -27,8 +27,13 @@ protected:
     Reply Login(const std::string& name, const std::string& pass, const std::string& check = kLoginCheck) {
         return steps_.Login(name, pass, check);
     }
-    Reply LoginServer(const std::string& code, const std::string& name) {
-        return steps_.LoginServer(code, name);
+    Reply LoginServer(const std::string& code, const std::string& name,
+                      std::optional<std::string> token = std::nullopt) {
+        return steps_.LoginServer(code, name, token);
+    }
+    Reply SetNickname(const std::string& code, const std::string& uname, const std::string& secret,
+                      const std::string& nickname) {
+        return steps_.SetNickname(code, uname, secret, nickname);
     }
     Reply Load(const std::string& code, const std::string& name, const Session& s) {
         return steps_.Load(code, name, s);

@@ -3,6 +3,7 @@
 
 #include "server/src/ApiRoutes.h"
 #include "server/src/FormCodec.h"
+#include "server/src/SessionToken.h"
 #include "server/src/SignedRequest.h"
 #include "tests/server/TestSettings.h"
 
@@ -35,6 +36,32 @@ TEST(Signature, ConstantTimeCompareNeedsEqualText) {
     EXPECT_FALSE(srv::ConstantTimeEquals("abc", "ab"));
     EXPECT_FALSE(
         srv::ConstantTimeEquals("513af96930b0cec9e90216ad7344f152", "513AF96930B0CEC9E90216AD7344F152"));
+}
+
+TEST(SessionToken, HoldsItsNameAndTimeAndEndsAfterItsLifetime) {
+    constexpr int64_t kLife = 1000, kSkew = 60;
+    std::string t = srv::SessionToken::Issue(kSessionKey, "ann", kNow);
+    // The issue time, then HMAC-SHA256 over name, line feed and that time.
+    EXPECT_EQ(t.substr(0, t.find('.')), std::to_string(kNow));
+    EXPECT_EQ(t.size(), 10u + 1 + 64);
+    EXPECT_EQ(srv::SessionToken::Issue("key", "The quick brown fox jumps over the lazy dog", 0),
+              "0.bcc3d8a752b34d482710ad3f13a50e141ecf64ea8d06dc7add8a4655516568ef");
+    auto ok = [&](const std::string& token, const std::string& name, int64_t now) {
+        return srv::SessionToken::Check(kSessionKey, token, name, now, kLife, kSkew);
+    };
+    EXPECT_TRUE(ok(t, "ann", kNow));
+    EXPECT_TRUE(ok(t, "ann", kNow + kLife));
+    EXPECT_FALSE(ok(t, "ann", kNow + kLife + 1));
+    EXPECT_TRUE(ok(t, "ann", kNow - kSkew));
+    EXPECT_FALSE(ok(t, "ann", kNow - kSkew - 1));
+    EXPECT_FALSE(ok(t, "Ann", kNow));
+    EXPECT_FALSE(ok(t, "ann\n", kNow));
+    EXPECT_FALSE(srv::SessionToken::Check("another-session-key", t, "ann", kNow, kLife, kSkew));
+    std::string mac = t.substr(t.find('.') + 1);
+    for (const std::string& bad : {std::string(), std::string("."), std::to_string(kNow), "." + mac, "0" + t,
+                                   "+" + t, "-1." + mac, "99999999999999999999." + mac, t + "0",
+                                   t.substr(0, t.size() - 1), t + ".", std::to_string(kNow) + " ." + mac})
+        EXPECT_FALSE(ok(bad, "ann", kNow)) << bad;
 }
 
 // Builds a request as the HTTP library hands it over.
@@ -145,6 +172,8 @@ TEST(Settings, RefusesAFileItCannotServeSafely) {
          R"({"key": "ABCDEFGHIJKLMNOPQRSTU", "loginCheck": "x"})", R"({"key": "k3y-for.tests!0123456"})",
          R"({"key": "k3y-for.tests!0123456", "loginCheck": "x", "server": {"listeners": [{"cert": "c.pem"}]}})",
          R"({"key": "k3y-for.tests!0123456", "loginCheck": "x", "server": {"passwordIterations": 1}})",
+         R"({"key": "k3y-for.tests!0123456", "loginCheck": "x", "server": {"sessionKey": "short"}})",
+         R"({"key": "k3y-for.tests!0123456", "loginCheck": "x", "server": {"sessionLifetime": 0}})",
          R"({"key": "k3y-for.tests!0123456", "loginCheck": "x", "server": {"gameServers": [{"code": "s1"}, {"code": "s1"}]}})"}) {
         error.clear();
         EXPECT_FALSE(srv::Settings::Parse(bad, "", error)) << bad;
@@ -158,6 +187,9 @@ TEST(Settings, AFreshFileHasARandomValidKeyAndTheLoopbackLayout) {
     auto b = srv::Settings::Parse(srv::Settings::Fresh(18620), "", error);
     ASSERT_TRUE(a && b) << error;
     EXPECT_NE(a->key, b->key);
+    EXPECT_GE(a->sessionKey.size(), 32u);
+    EXPECT_NE(a->sessionKey, b->sessionKey);
+    EXPECT_EQ(a->sessionLifetime, 30 * 24 * 3600);
     EXPECT_EQ(a->loginCheck.size(), 9u);
     EXPECT_GE(a->timeOffset, 1000);
     EXPECT_LE(a->timeOffset, 9999);

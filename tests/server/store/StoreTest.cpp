@@ -54,17 +54,21 @@ TEST_P(StoreTest, UsersAreKeptPerGameServerAndEachSignInReplacesTheSecret) {
     EXPECT_EQ(S().Load("s1", "ann", "sec4", "tok").kind, LoadResult::Empty);
 }
 
-TEST_P(StoreTest, NicknamesAreUniquePerGameServer) {
-    S().LoginUser("s1", "ann", "x");
-    S().LoginUser("s1", "bob", "x");
-    S().LoginUser("s2", "cat", "x");
-    EXPECT_EQ(S().SetNickname("s1", "ann", "Star"), srv::NicknameResult::Set);
-    EXPECT_EQ(S().SetNickname("s1", "ann", "Star"), srv::NicknameResult::Set);  // one's own name again
-    EXPECT_EQ(S().SetNickname("s1", "bob", "Star"), srv::NicknameResult::Taken);
-    EXPECT_EQ(S().SetNickname("s2", "cat", "Star"), srv::NicknameResult::Set);
-    EXPECT_EQ(S().SetNickname("s1", "nobody", "Moon"), srv::NicknameResult::NoUser);
-    EXPECT_EQ(S().LoginUser("s1", "ann", "y").nickname, "Star");
-    EXPECT_EQ(S().LoginUser("s1", "bob", "y").nickname, "");
+TEST_P(StoreTest, NicknamesAreUniquePerGameServerAndNeedTheCurrentSecret) {
+    S().LoginUser("s1", "ann", "a1");
+    S().LoginUser("s1", "bob", "b1");
+    S().LoginUser("s2", "cat", "c1");
+    EXPECT_EQ(S().SetNickname("s1", "ann", "a1", "Star"), srv::NicknameResult::Set);
+    EXPECT_EQ(S().SetNickname("s1", "ann", "a1", "Star"), srv::NicknameResult::Set);  // one's own name again
+    EXPECT_EQ(S().SetNickname("s1", "bob", "b1", "Star"), srv::NicknameResult::Taken);
+    EXPECT_EQ(S().SetNickname("s2", "cat", "c1", "Star"), srv::NicknameResult::Set);
+    EXPECT_EQ(S().SetNickname("s1", "nobody", "a1", "Moon"), srv::NicknameResult::NoUser);
+    EXPECT_EQ(S().SetNickname("s1", "bob", "a1", "Moon"), srv::NicknameResult::NoUser);  // another's secret
+    EXPECT_EQ(S().SetNickname("s2", "cat", "", "Moon"), srv::NicknameResult::NoUser);
+    EXPECT_EQ(S().LoginUser("s1", "ann", "a2").nickname, "Star");
+    EXPECT_EQ(S().SetNickname("s1", "ann", "a1", "Moon"), srv::NicknameResult::NoUser);  // replaced secret
+    EXPECT_EQ(S().LoginUser("s1", "bob", "b2").nickname, "");
+    EXPECT_EQ(S().LoginUser("s2", "cat", "c2").nickname, "Star");
 }
 
 TEST_P(StoreTest, ASaveNeedsTheTokenOfTheLastLoad) {
