@@ -2,6 +2,7 @@
 // devices, and the requests refused with nothing stored.
 #include <fstream>
 
+#include "engine/core/Log.h"
 #include "server/src/SessionToken.h"
 #include "server/src/SqliteStore.h"
 #include "tests/server/endpoints/ServerFixture.h"
@@ -121,6 +122,28 @@ TEST_F(Endpoints, SignInAndNicknamesNeedProofOfTheAccount) {
     EXPECT_EQ(SetNickname("s1", "ann", old, "Thief").Code(), -2);
     EXPECT_EQ(SetNickname("s1", "ann", late.answer["secret"], "Moon").Code(), 1);
     EXPECT_EQ(LoginServer("s1", "bob", valid).Code(), 1);
+}
+
+TEST_F(Endpoints, WithoutASessionKeyTheRunMakesItsOwnAndSaysSo) {
+    app_.reset();
+    srv::Settings settings = MakeSettings(dir_.File("nokey.db"));
+    settings.sessionKey.clear();
+    std::vector<std::string> warnings;
+    int hook = eng::Log::AddHook([&](const std::string& message, const std::string&, eng::LogType type) {
+        if (type == eng::LogType::Warning && message.find("sessionKey") != std::string::npos)
+            warnings.push_back(message);
+    });
+    StartWith(settings);
+    eng::Log::RemoveHook(hook);
+    EXPECT_EQ(warnings.size(), 1u);
+    const std::string& key = app_->GetSettings().sessionKey;
+    EXPECT_EQ(key.size(), 64u);
+    EXPECT_NE(key, MakeSettings("x.db").sessionKey);
+    Register("ann", "pw");
+    EXPECT_EQ(LoginServer("s1", "ann").Code(), 1);
+    // Not an empty key, which anyone could sign with, nor the tests' fixed one.
+    EXPECT_EQ(LoginServer("s1", "ann", srv::SessionToken::Issue("", "ann", kNow)).status, 403);
+    EXPECT_EQ(LoginServer("s1", "ann", srv::SessionToken::Issue(kSessionKey, "ann", kNow)).status, 403);
 }
 
 TEST_F(Endpoints, TheOtherEndpointsAnswerAsTheGameReadsThem) {
