@@ -1,0 +1,237 @@
+#include "game/server/Network.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <ctime>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/Game.h"
+#include "game/server/KorvFW.h"
+#include "game/server/SingleQuotedJson.h"
+
+namespace game::TalvikFW {
+
+namespace {
+
+std::unique_ptr<Network>& Instance() {
+    static std::unique_ptr<Network> instance;
+    return instance;
+}
+
+// application/x-www-form-urlencoded: letters, digits and "*-._" stay, a space becomes "+", every
+// other byte of the UTF-8 text becomes %XX.
+std::string FormEncode(const std::string& value) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(value.size() * 3);
+    for (const unsigned char c : value) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '*' || c == '-' || c == '.' || c == '_';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+long UtcOffsetAt(std::time_t t) {
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return 0;
+    return local.tm_gmtoff;
+}
+
+}  // namespace
+
+struct Network::RetryState {
+    std::string url;
+    int64_t time = 0;
+    int retry = 0;
+    Fields body;
+    DocCallback callback;
+    bool completed = false;
+};
+
+Network::Network() {
+    transport = [this](const std::string& url, const Fields& body, TextCallback done) {
+        StartDefaultTransport(url, body, std::move(done));
+    };
+    GetKorvFW();
+}
+
+Network::~Network() {
+    *alive_ = false;
+}
+
+Network& Network::instance() {
+    auto& inst = Instance();
+    if (!inst) inst.reset(new Network());
+    return *inst;
+}
+
+void Network::ResetForTests() {
+    Instance().reset(new Network());
+    ServerConfig::cur_serverurl.clear();
+}
+
+std::string Network::md5(const std::string& str) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(str.data(), str.size(), digest, &length, EVP_md5(), nullptr) != 1) {
+        eng::Log::Error("Network::md5: the digest failed");
+        return std::string();
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(length * 2);
+    for (unsigned int i = 0; i < length; ++i) {
+        out += kHex[digest[i] >> 4];
+        out += kHex[digest[i] & 0xF];
+    }
+    return out;
+}
+
+void Network::DictionarySort(Fields& fields) {
+    // Byte order of the keys; a key sorts before every longer key it starts.
+    std::stable_sort(fields.begin(), fields.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+std::string Network::Form_to_Http(Fields fields, const std::vector<std::string>& filter) {
+    DictionarySort(fields);
+    std::string query;
+    std::string values;
+    for (const auto& [key, value] : fields) {
+        if (std::find(filter.begin(), filter.end(), key) == filter.end()) {
+            query += '&';
+            query += key;
+            query += '=';
+            query += FormEncode(value);
+        }
+        values += value;
+    }
+    return query + "&sign=" + md5(values + Config::Key);
+}
+
+JsonDoc Network::Http_to_JsonDoc(const std::string& result, int64_t time) {
+    if (result.empty()) {
+        eng::Log::Error("Http_to_JsonDoc 结果为空");
+        return nullptr;
+    }
+    static constexpr std::string_view kSeparator = "|&&|";
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (;;) {
+        const size_t at = result.find(kSeparator, start);
+        const size_t end = at == std::string::npos ? result.size() : at;
+        if (end > start) pieces.push_back(result.substr(start, end - start));
+        if (at == std::string::npos) break;
+        start = at + kSeparator.size();
+    }
+    if (pieces.size() != 2) {
+        eng::Log::Error("Http_to_JsonDoc 错误");
+        return nullptr;
+    }
+    if (md5(pieces[0] + std::to_string(time) + Config::Key) != pieces[1]) {
+        eng::Log::Error("Http_to_JsonDoc 校验失败");
+        return nullptr;
+    }
+    std::string text = std::move(pieces[0]);
+    if (text.starts_with('[')) text = "{'list':" + text + "}";
+    nlohmann::json doc = nlohmann::json::parse(SingleQuotedJson(text), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        // A signed answer that is no JSON object: handed on as an absent document.
+        eng::Log::Error("Http_to_JsonDoc: the answer is not a JSON object");
+        return nullptr;
+    }
+    return std::make_shared<nlohmann::json>(std::move(doc));
+}
+
+JsonDoc Network::error_msg(int code) {
+    return std::make_shared<nlohmann::json>(nlohmann::json{{"errorcode", code}, {"error", "您的网络不稳定"}});
+}
+
+int64_t Network::GetCurTime() {
+    // Local time less 1970-01-01 in local time: Unix time plus the zone's offset now less its
+    // offset then.
+    const int64_t now = eng::Time::UnixSeconds();
+    return now + UtcOffsetAt(static_cast<std::time_t>(now)) - UtcOffsetAt(0);
+}
+
+int64_t Network::RequestTime() {
+    return GetCurTime() + Config::timeOffset;
+}
+
+void Network::Post(const std::string& url, int64_t time, int retry, const Fields& body,
+                   DocCallback callback) {
+    auto state = std::make_shared<RetryState>();
+    state->url = url;
+    state->time = time;
+    state->retry = retry;
+    state->body = body;
+    state->callback = std::move(callback);
+    Attempt(state);
+}
+
+void Network::Attempt(const std::shared_ptr<RetryState>& state) {
+    std::weak_ptr<bool> alive = alive_;
+    Post(state->url, state->time, state->body, [this, alive, state](bool ok, const JsonDoc& doc) {
+        if (state->completed) return;
+        if (!ok && state->retry > 0 && !alive.expired()) {
+            --state->retry;
+            Attempt(state);
+            return;
+        }
+        state->completed = true;
+        if (state->callback) state->callback(ok, doc);
+    });
+}
+
+void Network::Post(const std::string& url, int64_t time, const Fields& body, DocCallback callback) {
+    Post(url, body, [time, callback = std::move(callback)](bool ok, const std::string& text) {
+        if (!callback) return;
+        if (ok) {
+            callback(true, Http_to_JsonDoc(text, time));
+        } else {
+            callback(false, error_msg(ErrorCode::NoNetwork));
+        }
+    });
+}
+
+void Network::Post(const std::string& url, const Fields& body, TextCallback callback) {
+    // A transport that answers twice still reaches the caller once.
+    auto once = std::make_shared<TextCallback>(std::move(callback));
+    TextCallback done = [once](bool ok, const std::string& text) {
+        TextCallback cb = std::move(*once);
+        *once = nullptr;
+        if (cb) cb(ok, text);
+    };
+    if (!transport) {
+        done(false, "no transport");
+        return;
+    }
+    transport(url, body, std::move(done));
+}
+
+void Network::StartDefaultTransport(const std::string&, const Fields&, TextCallback done) {
+    if (!Config::configured) {
+        // Offline build or no settings file: nothing is ever sent.
+        done(false, "no server configured");
+        return;
+    }
+    done(false, "no HTTP client in this build");
+}
+
+KorvFW* Network::GetKorvFW() {
+    return KorvFW::Host();
+}
+
+}  // namespace game::TalvikFW

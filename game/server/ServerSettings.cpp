@@ -1,0 +1,124 @@
+#include "game/server/ServerSettings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "game/server/Network.h"
+
+namespace game::TalvikFW {
+
+namespace {
+
+bool ReadUrl(const nlohmann::json& urls, const char* name, bool required, std::string& out,
+             std::string& why) {
+    auto it = urls.find(name);
+    if (it == urls.end() || it->is_null()) {
+        if (required) why = std::string("urls.") + name + " is missing";
+        out.clear();
+        return !required;
+    }
+    if (!it->is_string()) {
+        why = std::string("urls.") + name + " is not a string";
+        return false;
+    }
+    out = it->get<std::string>();
+    if (out.empty() && !required) return true;
+    const bool absolute = out.starts_with("http://") || out.starts_with("https://");
+    if (!absolute || !out.ends_with('/')) {
+        why = std::string("urls.") + name + " must be an absolute http(s) URL ending with \"/\"";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ServerSettings::DefaultPath() {
+    return eng::Application::persistentDataPath() + "/server.json";
+}
+
+void ServerSettings::Clear() {
+    Config::configured = false;
+    Config::Key.clear();
+    Config::timeOffset = 0;
+    Config::loginCheck.clear();
+    Config::Chatroom.clear();
+    Config::onlineUrl.clear();
+    Config::mainUrl.clear();
+    Config::serverUrl.clear();
+    Config::orderUrl.clear();
+    Config::staticUrl.clear();
+    Config::Apply();
+}
+
+bool ServerSettings::Apply(const nlohmann::json& doc, const std::string& where) {
+    Clear();
+    std::string why;
+    auto fail = [&where](const std::string& reason) {
+        eng::Log::Error("ServerSettings: " + where + ": " + reason + "; playing offline");
+        return false;
+    };
+    if (!doc.is_object()) return fail("not a JSON object");
+    auto key = doc.find("key");
+    if (key == doc.end() || !key->is_string() || key->get_ref<const std::string&>().empty())
+        return fail("\"key\" is missing or not a string");
+    auto offset = doc.find("timeOffset");
+    if (offset == doc.end() || !offset->is_number_integer())
+        return fail("\"timeOffset\" is not a whole number");
+    auto check = doc.find("loginCheck");
+    if (check == doc.end() || !check->is_string()) return fail("\"loginCheck\" is missing or not a string");
+    auto urls = doc.find("urls");
+    if (urls == doc.end() || !urls->is_object()) return fail("\"urls\" is missing or not an object");
+
+    std::string main, online, order, server, statics, chatroom;
+    if (!ReadUrl(*urls, "main", true, main, why) || !ReadUrl(*urls, "online", true, online, why) ||
+        !ReadUrl(*urls, "order", true, order, why) || !ReadUrl(*urls, "server", true, server, why) ||
+        !ReadUrl(*urls, "static", false, statics, why))
+        return fail(why);
+    if (server.find("s1") == std::string::npos) return fail("urls.server does not contain \"s1\"");
+    if (auto it = urls->find("chatroom"); it != urls->end() && it->is_string())
+        chatroom = it->get<std::string>();
+
+    Config::Key = key->get<std::string>();
+    Config::timeOffset = offset->get<int64_t>();
+    Config::loginCheck = check->get<std::string>();
+    Config::mainUrl = main;
+    Config::onlineUrl = online;
+    Config::orderUrl = order;
+    Config::serverUrl = server;
+    Config::staticUrl = statics;
+    Config::Chatroom = chatroom;
+    Config::Apply();
+    Config::configured = true;
+    // The key itself never goes to the log.
+    eng::Log::Info("ServerSettings: " + where + ": account server " + main + ", key set");
+    return true;
+}
+
+bool ServerSettings::Load(const std::string& path, bool asked) {
+    Clear();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        if (asked) eng::Log::Error("ServerSettings: " + path + " does not exist; playing offline");
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        eng::Log::Error("ServerSettings: cannot open " + path + "; playing offline");
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded()) {
+        eng::Log::Error("ServerSettings: " + path + " is not valid JSON; playing offline");
+        return false;
+    }
+    return Apply(doc, path);
+}
+
+}  // namespace game::TalvikFW
