@@ -103,6 +103,8 @@ TEST_F(SignInTest, TheCloudButtonSignsANewPlayerInAndUploadsTheRecord) {
     EXPECT_EQ(record().setUpTime.Get(), kSystime);
     EXPECT_TRUE(SentEvent("CUSTOM", "LoginTime", Tool::ConvertLongToDateTime(kSystime)));
     EXPECT_TRUE(SentEvent("CUSTOM", "Newbie-1-OpenGame", "1"));
+    // The home screen hears the chain's end.
+    EXPECT_TRUE(host_->LogContains("Sucessfully Logined"));
 
     const FakeRequest& save = server.requests().back();
     EXPECT_EQ(save.Query("gamedata_pwd"), "p1");
@@ -175,6 +177,7 @@ TEST_F(SignInTest, EachFailureStopsTheChainWhereItIs) {
         EXPECT_EQ(server.requests().size(), c.requests) << c.step;
         for (const FakeRequest& r : server.requests()) EXPECT_FALSE(r.Is("act=save4")) << c.step;
         EXPECT_TRUE(record().isFirstLogin.Get()) << c.step;
+        EXPECT_FALSE(host_->LogContains("Sucessfully Logined")) << c.step;
         host_.reset();
         server.Clear();
     }
