@@ -10,7 +10,9 @@
 #include "game/levels/RegisterLevels.h"
 #include "game/sdk/RegisterSdk.h"
 #include "game/sdk/gate/TalvikGateDesktop.h"
+#include "game/server/Network.h"
 #include "game/server/RegisterServer.h"
+#include "game/server/ServerSettings.h"
 #include "game/shell/RegisterShell.h"
 #include "game/state/DataManager.h"
 #include "game/store/RegisterStore.h"
@@ -39,6 +41,9 @@ eng::App::Config MakeAppConfig() {
         TalvikGateDesktop::Install(app);  // the SDK's desktop stand-in, unless a test set a bridge
         if (!eng::Resources::Instantiate("Prefabs/Scene/Main", nullptr))
             eng::Log::Error("MakeAppConfig: the main scene Prefabs/Scene/Main could not be loaded");
+        // With server settings the client and its host component start now, so that errors from
+        // here on reach the server; without them the game plays offline and sends nothing.
+        if (TalvikFW::ServerSettings::LoadAtStart()) TalvikFW::Network::instance();
     };
     // A previewed screen reads its texts in the language of the system locale (--locale).
     c.prepareShow = [](eng::App&) {

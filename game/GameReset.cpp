@@ -3,6 +3,8 @@
 #include "game/audio/AudioManager.h"
 #include "game/sdk/TalvikApp.h"
 #include "game/sdk/TalvikSettings.h"
+#include "game/server/Network.h"
+#include "game/server/ServerSettings.h"
 #include "game/shell/EventManager.h"
 #include "game/shell/UGUIEventListener.h"
 #include "game/shell/UIManager.h"
@@ -20,6 +22,8 @@ void EndGameRun() {
     TalvikSettings::ResetForTests();
     Tool::ResetForTests();
     UGUIEventListener::ResetForTests();
+    TalvikFW::Network::ResetForTests();
+    TalvikFW::ServerSettings::Clear();
 }
 
 void ResetGame() {

@@ -23,8 +23,10 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
+#include "engine/net/HttpPump.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tweens.h"
@@ -35,6 +37,21 @@
 namespace eng {
 
 namespace {
+// The GL driver's own name where the renderer draws with GL ("llvmpipe (LLVM 15.0.6, 256 bits)"),
+// else the renderer's backend name.
+std::string GraphicsDeviceName(Renderer* renderer) {
+    if (!renderer) return "none";
+    const std::string backend = renderer->backendName();
+    if (backend.rfind("opengl", 0) == 0 && SDL_GL_GetCurrentContext()) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"))) {
+            if (const unsigned char* name = get(kGlRenderer)) return reinterpret_cast<const char*>(name);
+        }
+    }
+    return backend;
+}
+
 double EpochMsNow() {
     return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch())
         .count();
@@ -112,6 +129,7 @@ bool App::Init() {
     ro.headless = options_.headless;
     ro.title = config_.title;
     renderer_ = Renderer::Create(ro);
+    SystemInfo::SetGraphicsDeviceName(GraphicsDeviceName(renderer_.get()));
     if (!renderer_) {
         Log::Error("App: no renderer; the run goes on without drawing");
     } else if (auto* window = static_cast<SDL_Window*>(renderer_->nativeWindow())) {
@@ -224,6 +242,8 @@ void App::RunSteps(const std::string& scriptText) {
 void App::Frame() {
     if (!initialised_) return;
     if (renderer_) renderer_->BeginFrame(Color::Black());
+    // HTTP transfers move on before the routines that wait on them run.
+    net::HttpPump::PollIfStarted();
     scene_->Frame();
     FinishFrame();
     ++frames_;

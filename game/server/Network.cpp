@@ -7,7 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "engine/net/FormEncoding.h"
+#include "engine/net/HttpPump.h"
 #include "game/Game.h"
 #include "game/server/KorvFW.h"
 #include "game/server/SingleQuotedJson.h"
@@ -21,26 +24,23 @@ std::unique_ptr<Network>& Instance() {
     return instance;
 }
 
-// application/x-www-form-urlencoded: letters, digits and "*-._" stay, a space becomes "+", every
-// other byte of the UTF-8 text becomes %XX.
-std::string FormEncode(const std::string& value) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(value.size() * 3);
-    for (const unsigned char c : value) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '*' || c == '-' || c == '.' || c == '_';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        }
+// One raw attempt: a form POST through the engine's request pump, waited on frame by frame.
+eng::Routine RawAttempt(std::string url, std::string body, int timeoutSeconds, TextCallback done) {
+    eng::net::HttpOptions options;
+    options.timeoutMs = timeoutSeconds > 0 ? static_cast<long>(timeoutSeconds) * 1000 : 0;
+    auto request = eng::net::HttpPump::Instance().Post(url, std::move(body),
+                                                       "application/x-www-form-urlencoded", options);
+    // A routine cut short (its host gone) stops its transfer too.
+    struct StopWithRoutine {
+        eng::net::HttpRequestPtr request;
+        ~StopWithRoutine() { request->Cancel(); }
+    } stop{request};
+    co_await request;
+    if (request->ok()) {
+        done(true, request->body());
+    } else {
+        done(false, request->error());
     }
-    return out;
 }
 
 long UtcOffsetAt(std::time_t t) {
@@ -78,7 +78,8 @@ Network& Network::instance() {
 }
 
 void Network::ResetForTests() {
-    Instance().reset(new Network());
+    // The next instance() is a fresh one; its host component comes with the next scene that asks.
+    Instance().reset();
     ServerConfig::cur_serverurl.clear();
 }
 
@@ -114,7 +115,7 @@ std::string Network::Form_to_Http(Fields fields, const std::vector<std::string>&
             query += '&';
             query += key;
             query += '=';
-            query += FormEncode(value);
+            query += eng::net::FormEncode(value);
         }
         values += value;
     }
@@ -221,13 +222,23 @@ void Network::Post(const std::string& url, const Fields& body, TextCallback call
     transport(url, body, std::move(done));
 }
 
-void Network::StartDefaultTransport(const std::string&, const Fields&, TextCallback done) {
+void Network::StartDefaultTransport(const std::string& url, const Fields& body, TextCallback done) {
     if (!Config::configured) {
-        // Offline build or no settings file: nothing is ever sent.
+        // No settings file: the game plays offline and nothing is ever sent.
         done(false, "no server configured");
         return;
     }
-    done(false, "no HTTP client in this build");
+    KorvFW* host = GetKorvFW();
+    if (!host) {
+        done(false, "no scene to run the request in");
+        return;
+    }
+    std::string form;
+    for (const auto& [key, value] : body) {
+        if (!form.empty()) form += '&';
+        form += eng::net::FormEncode(key) + "=" + eng::net::FormEncode(value);
+    }
+    host->StartRoutine(RawAttempt(url, std::move(form), Timeout, std::move(done)));
 }
 
 KorvFW* Network::GetKorvFW() {

@@ -37,6 +37,33 @@ bool ReadUrl(const nlohmann::json& urls, const char* name, bool required, std::s
 
 }  // namespace
 
+namespace {
+std::string& AskedPath() {
+    static std::string path;
+    return path;
+}
+}  // namespace
+
+bool ServerSettings::TakeSwitch(std::vector<std::string>& args, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--server-config") continue;
+        if (i + 1 >= args.size()) {
+            error = "--server-config needs a value";
+            return false;
+        }
+        AskedPath() = args[i + 1];
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        --i;
+    }
+    return true;
+}
+
+bool ServerSettings::LoadAtStart() {
+    if (!AskedPath().empty()) return Load(AskedPath(), true);
+    return Load(DefaultPath(), false);
+}
+
 std::string ServerSettings::DefaultPath() {
     return eng::Application::persistentDataPath() + "/server.json";
 }

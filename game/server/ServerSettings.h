@@ -2,6 +2,7 @@
 // The server settings file: the signing key, the request time offset, the login check string and
 // the base URLs, read once at start into Config. Without a file the game plays offline.
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -19,6 +20,14 @@ public:
     static bool Apply(const nlohmann::json& doc, const std::string& where);
     // Back to offline: every Config field empty.
     static void Clear();
+
+    // Takes "--server-config FILE" out of the program's arguments (the engine reads the rest).
+    // False, with the reason in error, when the switch has no value.
+    static bool TakeSwitch(std::vector<std::string>& args, std::string& error);
+    static constexpr const char* kUsage =
+        "  --server-config FILE  the game server's settings (default: server.json in the data folder)\n";
+    // At start: the file of the switch, else the default one. Returns whether Config is configured.
+    static bool LoadAtStart();
 };
 
 }  // namespace game::TalvikFW

@@ -1,0 +1,94 @@
+// The resumable download against a loopback server that serves the file slowly, with ranges.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/game/server/ServerGame.h"
+
+namespace game {
+namespace {
+
+using test_support::LoopbackServer;
+using namespace TalvikFW;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class NetworkDownload : public ServerGame {
+protected:
+    void SetUp() override {
+        ServerGame::SetUp();
+        served_.resize(300 * 1024);
+        for (size_t i = 0; i < served_.size(); ++i) served_[i] = static_cast<char>((i * 131) ^ (i >> 9));
+    }
+    std::string served_;
+};
+
+TEST_F(NetworkDownload, PausesAndResumesFromTheFilesLength) {
+    LoopbackServer server;
+    ASSERT_TRUE(server.ok());
+    server.ServeFile("/static/pack.bin", served_, 8 * 1024, 10);
+    auto& host = BootWith(server);
+    const std::string path = File("downloads/packs/pack.bin");  // the folders do not exist yet
+    const int64_t total = static_cast<int64_t>(served_.size());
+    int64_t lastNow = -1, lastTotal = -1;
+    int calls = 0;
+    auto progress = [&](int64_t now, int64_t t) {
+        ++calls;
+        EXPECT_GE(now, lastNow);
+        lastNow = now;
+        lastTotal = t;
+    };
+    Net().DownloadFile(server.url("/static/pack.bin"), path, progress);
+    ASSERT_TRUE(FramesUntil([&] { return lastNow > 32 * 1024; }));
+    Net().Pause = true;
+    host.Frames(5);
+    const int64_t paused = static_cast<int64_t>(std::filesystem::file_size(path));
+    EXPECT_EQ(lastTotal, total);
+    EXPECT_LT(paused, total);
+    EXPECT_EQ(paused, lastNow);
+    host.Frames(20);
+    EXPECT_EQ(static_cast<int64_t>(std::filesystem::file_size(path)), paused);  // nothing after the pause
+    EXPECT_TRUE(ReadAll(path) == served_.substr(0, static_cast<size_t>(paused)));
+
+    Net().Pause = false;
+    Net().DownloadFile(server.url("/static/pack.bin"), path, progress);
+    ASSERT_TRUE(FramesUntil([&] { return lastNow >= total; }));
+    EXPECT_EQ(lastNow, total);
+    EXPECT_TRUE(ReadAll(path) == served_) << "the file differs from the served bytes";
+    const auto requests = server.requests("/static/pack.bin");
+    ASSERT_EQ(requests.size(), 4u);  // HEAD, GET, HEAD, GET
+    EXPECT_EQ(requests[0].method, "HEAD");
+    EXPECT_EQ(requests[1].range, "bytes=0-" + std::to_string(total));
+    EXPECT_EQ(requests[3].range, "bytes=" + std::to_string(paused) + "-" + std::to_string(total));
+
+    // Complete already: one call back with the whole length, no GET.
+    calls = 0;
+    Net().DownloadFile(server.url("/static/pack.bin"), path, progress);
+    ASSERT_TRUE(FramesUntil([&] { return calls > 0; }));
+    EXPECT_EQ(lastNow, total);
+    EXPECT_EQ(server.hits("/static/pack.bin"), 5);
+}
+
+TEST_F(NetworkDownload, AFailedHeadIsLoggedAndEndsIt) {
+    LoopbackServer server;
+    ASSERT_TRUE(server.ok());
+    auto& host = BootWith(server);
+    host.ExpectError("DownloadFile: ");
+    int calls = 0;
+    Net().DownloadFile(server.url("/static/missing.bin"), File("missing.bin"),
+                       [&](int64_t, int64_t) { ++calls; });
+    ASSERT_TRUE(FramesUntil([&] { return host.LogContains("HTTP 404"); }));
+    host.Frames(30);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(std::filesystem::exists(File("missing.bin")));
+}
+
+}  // namespace
+}  // namespace game
