@@ -6,6 +6,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
 #include "game/server/SaveBlob.h"
+#include "game/server/ServerSettings.h"
 #include "game/shell/UIManager.h"
 #include "game/state/DataManager.h"
 #include "game/util/Tool.h"
@@ -23,6 +24,13 @@ constexpr int64_t kSystime = 1767225700;
 
 class SignInTest : public ShellGame {
 protected:
+    void SetUp() override {
+        ShellGame::SetUp();
+        // These boots read no settings file: a --server-config taken earlier in this process is forgotten.
+        std::vector<std::string> none{"--server-config", ""};
+        std::string error;
+        TalvikFW::ServerSettings::TakeSwitch(none, error);
+    }
     void TearDown() override {
         ShellGame::TearDown();
         TalvikFW::Config::configured = false;
