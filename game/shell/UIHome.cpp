@@ -26,6 +26,7 @@ void UIHome::OnCreateUI() {
     GameObject* root = gameObject();
     btnSetting = Bind<Button>("Bg/btnSetting", "button");
     btnCloud = Bind<Button>("Bg/btnCloud", "button");
+    imgCloudDone = Bind<Image>("Bg/btnCloud/imgDone", "image");
     txtLogo = Bind<Text>("Bg/txtLogo", "text");
     txtVersion = Bind<Text>("Bg/txtVersion", "text");
     btnStart = Bind<Button>("Bg/btnStart", "button");
@@ -150,6 +151,7 @@ void UIHome::Login() {
     ui->Login([self](bool ok) {
         if (!ok || !self) return;
         Log::Info("Sucessfully Logined");
+        if (self->imgCloudDone) self->imgCloudDone->gameObject()->SetActive(true);
         self->OnLanguageChange();
         if (self->btnStart) self->btnStart->SetInteractable(true);
     });

@@ -9,12 +9,13 @@
 // controller's sign-in chain; nothing starts it by itself, and without server settings it only
 // says so in the log. The first SDK success of a run is taken up; later ones change nothing.
 //
-// Widgets: "Bg/btnSetting", "Bg/btnCloud", "Bg/txtLogo", "Bg/txtVersion", "Bg/btnStart" and the
-// text on it.
+// Widgets: "Bg/btnSetting", "Bg/btnCloud" with its tick "Bg/btnCloud/imgDone" (shown once the
+// record is mirrored), "Bg/txtLogo", "Bg/txtVersion", "Bg/btnStart" and the text on it.
 #include <memory>
 #include <string>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/Game.h"
 #include "game/shell/UIBase.h"
@@ -27,6 +28,7 @@ class UIHome : public UIBase {
 public:
     Handle<Button> btnSetting;
     Handle<Button> btnCloud;
+    Handle<Image> imgCloudDone;
     Handle<Text> txtLogo;
     Handle<Text> txtVersion;
     Handle<Button> btnStart;

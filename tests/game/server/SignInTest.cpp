@@ -113,6 +113,7 @@ TEST_F(SignInTest, TheCloudButtonSignsANewPlayerInAndUploadsTheRecord) {
     EXPECT_TRUE(SentEvent("CUSTOM", "Newbie-1-OpenGame", "1"));
     // The home screen hears the chain's end.
     EXPECT_TRUE(host_->LogContains("Sucessfully Logined"));
+    EXPECT_TRUE(host_->Find("UIHome/Bg/btnCloud/imgDone"));
 
     const FakeRequest& save = server.requests().back();
     EXPECT_EQ(save.Query("gamedata_pwd"), "p1");
@@ -186,6 +187,7 @@ TEST_F(SignInTest, EachFailureStopsTheChainWhereItIs) {
         for (const FakeRequest& r : server.requests()) EXPECT_FALSE(r.Is("act=save4")) << c.step;
         EXPECT_TRUE(record().isFirstLogin.Get()) << c.step;
         EXPECT_FALSE(host_->LogContains("Sucessfully Logined")) << c.step;
+        EXPECT_FALSE(host_->Find("UIHome/Bg/btnCloud/imgDone")) << c.step;
         host_.reset();
         server.Clear();
     }
