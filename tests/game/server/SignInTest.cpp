@@ -211,6 +211,10 @@ TEST_F(SignInTest, TheScriptStepAndTheAccountKindOfSignIn) {
     host_->Frames(3);
     EXPECT_TRUE(server.requests().empty());
     EXPECT_TRUE(host_->Find("UIHome/Bg/btnCloud")->GetComponent<Button>()->interactable());
+    // A success without a user id is not taken up either.
+    SdkAnswers("Login", "");
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(host_->Find("UIHome/Bg/btnCloud")->GetComponent<Button>()->interactable());
     SdkAnswers("Login", "acc-1");
     EXPECT_FALSE(host_->LogContains("Info: GuestLogin"));
     EXPECT_EQ(Steps().size(), 7u);
