@@ -119,6 +119,9 @@ std::optional<std::vector<ScriptStep>> ParseScript(std::string_view source, std:
             if (w.size() != 2 || (w[1] != "ok" && w[1] != "error" && w[1] != "cancel"))
                 return fail("purchase wants ok, error or cancel");
             st.words.push_back(w[1]);
+        } else if (k == "sign-in") {
+            st.kind = K::SignIn;
+            if (w.size() != 1) return fail("sign-in takes nothing");
         } else if (k == "screenshot" || k == "dump-scene") {
             st.kind = k == "screenshot" ? K::Screenshot : K::DumpScene;
             if (w.size() != 2) return fail(k + " wants FILE");

@@ -2,7 +2,7 @@
 // Input scripts: one step a line, '#' at the start of a word begins a comment.
 //   wait SECONDS | frames N | tap X Y | tap-object PATH [FX FY] | drag X1 Y1 X2 Y2 SECONDS |
 //   pinch X Y FACTOR SECONDS | key back | type TEXT | network on|off | ads rewarded ready|none |
-//   ads interstitial ready|none | ads length SECONDS | purchase ok|error|cancel | screenshot FILE |
+//   ads interstitial ready|none | ads length SECONDS | purchase ok|error|cancel | sign-in | screenshot FILE |
 //   dump-scene FILE | quit
 // Coordinates are on the 1080 x 1920 design canvas, from its top-left corner.
 #include <optional>
@@ -25,6 +25,7 @@ struct ScriptStep {
         Network,
         Ads,
         Purchase,
+        SignIn,
         Screenshot,
         DumpScene,
         Quit

@@ -114,8 +114,9 @@ bool ScriptRunner::StartStep(const ScriptStep& s) {
                                                      : NetworkReachability::NotReachable);
             return true;
         case K::Ads:
-        case K::Purchase: {
-            std::string keyword = s.kind == K::Ads ? "ads" : "purchase";
+        case K::Purchase:
+        case K::SignIn: {
+            std::string keyword = s.kind == K::Ads ? "ads" : s.kind == K::Purchase ? "purchase" : "sign-in";
             auto it = Handlers().find(keyword);
             if (it == Handlers().end()) {
                 Log::Warning("script " + s.Describe() + ": nothing in this build answers '" + keyword +

@@ -23,8 +23,8 @@ public:
         std::function<void(const std::string&)> dumpScene;   // at the end of this frame
         std::function<void()> quit;
     };
-    // Steps of the SDK's stand-in (ads, purchase) are handled by whoever registers for the keyword;
-    // false with a reason stops the script.
+    // Steps of the SDK's stand-in (ads, purchase) and of the game (sign-in) are handled by whoever registers
+    // for the keyword; false with a reason stops the script.
     using StepHandler = std::function<bool(const ScriptStep&, std::string& error)>;
     static void SetStepHandler(const std::string& keyword, StepHandler handler);
 

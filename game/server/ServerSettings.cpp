@@ -69,6 +69,7 @@ std::string ServerSettings::DefaultPath() {
 }
 
 void ServerSettings::Clear() {
+    AskedPath().clear();
     Config::configured = false;
     Config::Key.clear();
     Config::timeOffset = 0;

@@ -4,8 +4,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/host/ScriptRunner.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Prefs.h"
+#include "game/sdk/OnLoginListener.h"
 #include "game/sdk/TalvikApp.h"
+#include "game/server/Network.h"
 #include "game/shell/EventManager.h"
 #include "game/shell/EventName.h"
 #include "game/shell/UIManager.h"
@@ -21,6 +25,8 @@ void UIHome::Awake() {
 void UIHome::OnCreateUI() {
     GameObject* root = gameObject();
     btnSetting = Bind<Button>("Bg/btnSetting", "button");
+    btnCloud = Bind<Button>("Bg/btnCloud", "button");
+    imgCloudDone = Bind<Image>("Bg/btnCloud/imgDone", "image");
     txtLogo = Bind<Text>("Bg/txtLogo", "text");
     txtVersion = Bind<Text>("Bg/txtVersion", "text");
     btnStart = Bind<Button>("Bg/btnStart", "button");
@@ -41,6 +47,20 @@ void UIHome::Start() {
         btnSetting->onClick.AddListener([self] {
             if (UIManager* ui = UIManager::Instance(); ui && self) ui->OpenUI(UIName::UISetting, true);
         });
+    if (btnCloud)
+        btnCloud->onClick.AddListener([self] {
+            if (self) self->SdkLogin();
+        });
+    // The script step does what a tap on the cloud button does.
+    eng::ScriptRunner::SetStepHandler("sign-in", [self](const eng::ScriptStep&, std::string& error) {
+        if (!self) {
+            error = "there is no home screen to sign in from";
+            return false;
+        }
+        self->SdkLogin();
+        return true;
+    });
+    stepHandler_ = true;
     if (btnStart)
         btnStart->onClick.AddListener([self] {
             if (self)
@@ -55,6 +75,10 @@ void UIHome::Start() {
 }
 
 void UIHome::OnDestroy() {
+    if (stepHandler_) {
+        eng::ScriptRunner::SetStepHandler("sign-in", nullptr);
+        stepHandler_ = false;
+    }
     // The IsOrganic listener goes too: a destroyed listener must not stay on the bus.
     if (listening_) {
         EventManager::RemoveEvent(EventName::OnLanguageChange, this, &UIHome::OnLanguageChange);
@@ -79,6 +103,58 @@ void UIHome::OnIsOrganic() {
     pd.UserName = pd.adid.Get();
     pd.Password = pd.adid.Get();
     UIManager::SavePlayerData();
+}
+
+void UIHome::SdkLogin() {
+    if (!TalvikFW::Config::configured) {
+        Log::Info("UIHome::SdkLogin: no server settings, the game plays offline");
+        return;
+    }
+    const bool guest = eng::Prefs::GetInt("guest", 1) == 1;
+    Handle<UIHome> self(this);
+    // The SDK answers on its own thread: the work goes to the main thread first.
+    loginListener_ = std::make_shared<OnLoginListener>(
+        [self, guest](int32_t, const std::string& uid) {
+            EventManager::Dispatch([self, guest, uid] {
+                if (!self) return;
+                if (guest) Log::Info("GuestLogin");
+                self->InitLogin(uid);
+            });
+        },
+        nullptr);
+    if (guest)
+        TalvikApp::GuestLogin(loginListener_);
+    else
+        TalvikApp::Login(false, loginListener_);
+}
+
+void UIHome::InitLogin(const std::string& uid) {
+    if (isLogined) return;
+    if (uid.empty()) {
+        Log::Warning("UIHome::InitLogin: the SDK gave no user id");
+        return;
+    }
+    isLogined = true;
+    if (btnCloud) btnCloud->SetInteractable(false);
+    PlayerData& pd = DataManager::Instance().playerData;
+    pd.UserName = uid;
+    pd.Password = uid;
+    UIManager::SavePlayerData();
+    Login();
+}
+
+void UIHome::Login() {
+    PlayerData& pd = DataManager::Instance().playerData;
+    UIManager* ui = UIManager::Instance();
+    if (!ui || pd.UserName.Get().empty() || pd.Password.Get().empty()) return;
+    Handle<UIHome> self(this);
+    ui->Login([self](bool ok) {
+        if (!ok || !self) return;
+        Log::Info("Sucessfully Logined");
+        if (self->imgCloudDone) self->imgCloudDone->gameObject()->SetActive(true);
+        self->OnLanguageChange();
+        if (self->btnStart) self->btnStart->SetInteractable(true);
+    });
 }
 
 void UIHome::StartPlaying() {

@@ -5,17 +5,30 @@
 // played (isFirstLogin still set). Its activation replaces the base's: no open transition, only
 // the texts are refreshed, so a language changed while it was hidden shows on its return.
 //
-// Widgets: "Bg/btnSetting", "Bg/txtLogo", "Bg/txtVersion", "Bg/btnStart" and the text on it.
+// The cloud button (and the input-script step "sign-in") starts the SDK sign-in that leads into the
+// controller's sign-in chain; nothing starts it by itself, and without server settings it only
+// says so in the log. The first SDK success of a run is taken up; later ones change nothing.
+//
+// Widgets: "Bg/btnSetting", "Bg/btnCloud" with its tick "Bg/btnCloud/imgDone" (shown once the
+// record is mirrored), "Bg/txtLogo", "Bg/txtVersion", "Bg/btnStart" and the text on it.
+#include <memory>
+#include <string>
+
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/Game.h"
 #include "game/shell/UIBase.h"
 
 namespace game {
 
+class OnLoginListener;
+
 class UIHome : public UIBase {
 public:
     Handle<Button> btnSetting;
+    Handle<Button> btnCloud;
+    Handle<Image> imgCloudDone;
     Handle<Text> txtLogo;
     Handle<Text> txtVersion;
     Handle<Button> btnStart;
@@ -25,6 +38,12 @@ public:
     void OnCreateUI() override;
     void OnOpenUI() override;
     void OnLanguageChange();
+
+    // Sign-in: the SDK's guest or account sign-in by the "guest" preference (default 1, guest).
+    void SdkLogin();
+    // The SDK's user id, on the main thread: the record's account name and password, then Login.
+    void InitLogin(const std::string& uid);
+    void Login();
 
 protected:
     void Awake() override;
@@ -36,6 +55,8 @@ private:
     void OnIsOrganic();
     void StartPlaying();
     bool listening_ = false;
+    bool stepHandler_ = false;
+    std::shared_ptr<OnLoginListener> loginListener_;
 };
 
 }  // namespace game

@@ -93,6 +93,18 @@ public:
     void OpenUINoNetwork(std::function<void()> callback);
     void GetNoNetwork();
 
+    // Sign-in chain (game/server/UIManagerSignIn.cpp): the SDK identity to a game-server account,
+    // game server "s2", then the cloud copy of the record. Each step starts the next from its answer;
+    // the callback runs once when the chain ends: true after the load (and the first upload), false
+    // where a step stopped it. Without server settings it ends at once with false.
+    void Login(std::function<void(bool)> callback);
+    void LoginServer(std::function<void(bool)> callback);
+    void LoadData(std::function<void(bool)> callback);
+    // Uploads the record; the answer is not acted on.
+    void SaveData();
+    // Asks the game server for its time and, on an answer, uploads the record.
+    void GetSeverTime();
+
     // A toast in the normal layer (UITips.cpp has the toast itself).
     void ShowTips(const std::string& tips, float staryTime);
 

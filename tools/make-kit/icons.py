@@ -272,6 +272,24 @@ def vip():
     return s
 
 
+def cloud():
+    s = icon()
+    blue = COLOURS["blue"]
+    lobes = [(38, 76, 22), (62, 58, 30), (92, 72, 24)]
+    for x, y, r in lobes:
+        s.circle(x, y, r + LINE / 2 + 1, blue[3])
+    s.rect(12, 66, 104, 46, blue[3], 23)
+    face = glossy(s, "blue", 26, 108)
+    for x, y, r in lobes:
+        s.circle(x, y, r - LINE / 2 + 1, face)
+    s.rect(12 + LINE, 66 + LINE, 104 - 2 * LINE, 46 - 2 * LINE, face, 14)
+    # An upward arrow: the record going to the cloud.
+    s.stroke("M64 98V72", "#ffffff", 11)
+    s.poly([(48, 78), (64, 60), (80, 78)], "#ffffff", outlined("#ffffff", 5))
+    shine(s, 52, 42, 10, 6, -30, 0.8)
+    return s
+
+
 ICONS = {
     "iconClose": close, "iconHome": home, "iconSettings": settings, "iconShop": shop, "iconHint": hint,
     "iconSkip": skip, "iconHeart": lambda: heart("red"), "iconHeartEmpty": lambda: heart("grey"),
@@ -279,4 +297,5 @@ ICONS = {
     "iconTick": tick, "iconAd": ad, "iconList": list_grid, "iconBack": lambda: arrow("blue", False),
     "iconNext": lambda: arrow("green", True), "iconRetry": retry, "iconNoNetwork": no_network,
     "iconBrain": brain, "iconGift": gift, "iconPlus": plus, "iconCoin": lambda: coin(0), "iconVip": vip,
+    "iconCloud": cloud,
 }

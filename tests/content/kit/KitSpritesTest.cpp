@@ -64,6 +64,7 @@ const std::vector<KitSprite> kKit = {
     {"Atlas/UIMain/iconPlus", false},
     {"Atlas/UIMain/iconCoin", false},
     {"Atlas/UIMain/iconVip", false},
+    {"Atlas/UIMain/iconCloud", false},
     {"Atlas/UIMain/badge", false},
     {"Atlas/UIMain/levelFrame", true},
     {"Atlas/UIMain/levelFrameLocked", true},

@@ -23,13 +23,14 @@ TEST(Script, ParsesEveryStepAndKeepsPathsWithHash) {
         "ads rewarded ready\n"
         "ads length 2\n"
         "purchase cancel\n"
+        "sign-in\n"
         "screenshot out.png\n"
         "dump-scene scene.json\n"
         "quit\n";
     std::string error;
     auto steps = ParseScript(text, error);
     ASSERT_TRUE(steps) << error;
-    ASSERT_EQ(steps->size(), 16u);
+    ASSERT_EQ(steps->size(), 17u);
     using K = ScriptStep::Kind;
     EXPECT_EQ((*steps)[0].kind, K::Wait);
     EXPECT_DOUBLE_EQ((*steps)[0].numbers[0], 1.5);
@@ -39,18 +40,20 @@ TEST(Script, ParsesEveryStepAndKeepsPathsWithHash) {
     EXPECT_EQ((*steps)[4].numbers, (std::vector<double>{0.1, 0.9}));
     EXPECT_EQ((*steps)[8].words[0], "hello world");
     EXPECT_EQ((*steps)[11].numbers[0], 2);
-    EXPECT_EQ((*steps)[15].kind, K::Quit);
+    EXPECT_EQ((*steps)[13].kind, K::SignIn);
+    EXPECT_EQ((*steps)[16].kind, K::Quit);
     EXPECT_EQ((*steps)[3].line, 5);
 }
 
 TEST(Script, RejectsBadLinesWithTheirNumber) {
     const std::pair<const char*, const char*> cases[] = {
-        {"jump 1", "line 1: unknown step"},      {"wait\n", "wait wants SECONDS"},
-        {"\n\ntap 10", "line 3: tap wants X Y"}, {"key home", "key wants 'back'"},
-        {"pinch 1 2 0 1", "pinch wants"},        {"network maybe", "network wants on or off"},
-        {"ads banner ready", "ads wants"},       {"tap-object a 0.5", "tap-object wants"},
-        {"quit now", "quit takes nothing"},      {"wait nan", "wait wants SECONDS"},
-        {"frames 1e300", "frames wants N"},      {"pinch 1 2 inf 1", "pinch wants"},
+        {"jump 1", "line 1: unknown step"},       {"wait\n", "wait wants SECONDS"},
+        {"\n\ntap 10", "line 3: tap wants X Y"},  {"key home", "key wants 'back'"},
+        {"pinch 1 2 0 1", "pinch wants"},         {"network maybe", "network wants on or off"},
+        {"ads banner ready", "ads wants"},        {"tap-object a 0.5", "tap-object wants"},
+        {"quit now", "quit takes nothing"},       {"wait nan", "wait wants SECONDS"},
+        {"sign-in now", "sign-in takes nothing"}, {"frames 1e300", "frames wants N"},
+        {"pinch 1 2 inf 1", "pinch wants"},
     };
     for (auto [text, why] : cases) {
         std::string error;

@@ -1,0 +1,131 @@
+// The controller's sign-in chain: the account login (registering the same name on -1), the server
+// list, game server "s2", the cloud load and, when the server holds no copy yet, the server time
+// and the first upload. Every failure stops the chain silently; the game plays on from the local
+// record. A stored cloud copy is not applied: the device's record stays as it is.
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "game/sdk/TalvikApp.h"
+#include "game/server/AnswerReader.h"
+#include "game/server/Network.h"
+#include "game/shell/UIManager.h"
+#include "game/state/DataManager.h"
+#include "game/util/Tool.h"
+
+namespace game {
+
+namespace {
+using TalvikFW::AnswerReader;
+using TalvikFW::Config;
+using TalvikFW::JsonDoc;
+using TalvikFW::Network;
+using Done = std::function<void(bool)>;
+
+void End(const Done& callback, bool ok) {
+    if (callback) callback(ok);
+}
+
+// A failure document's code, read for the log; the chain only stops.
+void Stopped(const char* step, const JsonDoc& doc) {
+    std::string code = AnswerReader::Has(doc, "errorcode") ? AnswerReader::Text(doc, "errorcode")
+                                                           : AnswerReader::Text(doc, "code");
+    Log::Info(std::string("UIManager: sign-in stopped at ") + step + " (" +
+              (code.empty() ? "no answer" : code) + ")");
+}
+}  // namespace
+
+void UIManager::Login(Done callback) {
+    if (!Config::configured) return End(callback, false);
+    PlayerData& pd = DataManager::Instance().playerData;
+    const std::string name = pd.UserName.Get(), pwd = pd.Password.Get();
+    if (pwd.empty()) {
+        Log::Info("UIManager::Login: the record has no account password");
+        return End(callback, false);
+    }
+    Handle<UIManager> self(this);
+    Network::instance().Login(name, pwd, [self, name, pwd, callback](bool ok, const JsonDoc& doc) {
+        if (!self) return;
+        auto code = ok ? AnswerReader::Code(doc) : std::nullopt;
+        if (code == 1) return self->LoginServer(callback);
+        if (code != -1) {
+            Stopped("login", doc);
+            return End(callback, false);
+        }
+        // No such account yet: the same name and password make one.
+        Network::instance().Register(name, pwd, [self, callback](bool ok2, const JsonDoc& doc2) {
+            if (!self) return;
+            if (ok2 && AnswerReader::Code(doc2) == 1) return self->LoginServer(callback);
+            Stopped("register", doc2);
+            End(callback, false);
+        });
+    });
+}
+
+void UIManager::LoginServer(Done callback) {
+    Handle<UIManager> self(this);
+    Network::instance().GetServerList([self, callback](bool ok, const JsonDoc& doc) {
+        if (!self) return;
+        const JsonDoc& list = Network::instance().server_list;
+        if (!ok || !list || !list->is_array() || list->empty()) {
+            Stopped("the server list", doc);
+            return End(callback, false);
+        }
+        Network::instance().Login_Server("s2", [self, callback](bool ok2, const JsonDoc& doc2) {
+            if (!self) return;
+            if (ok2) return self->LoadData(callback);
+            Stopped("game server s2", doc2);
+            End(callback, false);
+        });
+    });
+}
+
+void UIManager::LoadData(Done callback) {
+    Handle<UIManager> self(this);
+    Network::instance().LoadData(
+        [self, callback](bool ok, const JsonDoc& doc, std::shared_ptr<PlayerData> record) {
+            if (!self) return;
+            if (!ok) {
+                Stopped("the cloud load", doc);
+                return End(callback, false);
+            }
+            // A stored copy: the device's record stays as it is.
+            if (record) return End(callback, true);
+            Network::instance().GetServerTime([self, callback](bool ok2, const JsonDoc& doc2) {
+                if (!self) return;
+                if (!ok2) {
+                    Stopped("the server time", doc2);
+                    return End(callback, false);
+                }
+                PlayerData& pd = DataManager::Instance().playerData;
+                const int64_t systime = AnswerReader::Int(doc2, "systime").value_or(0);
+                pd.setUpTime = systime;
+                TalvikApp::CustomEvent("LoginTime", Tool::ConvertLongToDateTime(systime));
+                if (pd.isFirstLogin) {
+                    TalvikApp::CustomEvent("Newbie-1-OpenGame", "1");
+                    pd.isFirstLogin = false;
+                }
+                SavePlayerData();
+                self->SaveData();
+                End(callback, true);
+            });
+        });
+}
+
+void UIManager::SaveData() {
+    if (!Config::configured) return;
+    Network::instance().SaveData(DataManager::Instance().playerData, [](bool ok, const JsonDoc& doc) {
+        if (!ok) Stopped("the cloud save", doc);
+    });
+}
+
+void UIManager::GetSeverTime() {
+    if (!Config::configured) return;
+    Handle<UIManager> self(this);
+    Network::instance().GetServerTime([self](bool ok, const JsonDoc& doc) {
+        if (!self || !ok) return;
+        Log::Info("UIManager::GetSeverTime: " + AnswerReader::Text(doc, "systime"));
+        self->SaveData();
+    });
+}
+
+}  // namespace game
