@@ -130,7 +130,9 @@ void Network::Login_Server(const std::string& scodeIn, DocCallback callback) {
         }
     }
     const int64_t time = RequestTime();
-    Fields f = R::Start(time, {{"mname", username}, {"apkname", R::AppId()}, {"openid", "adid"}});
+    // The account server's token proves this name is ours; the signing key alone proves nothing.
+    Fields f =
+        R::Start(time, {{"mname", username}, {"apkname", R::AppId()}, {"openid", "adid"}, {"token", token}});
     Post(R::GameServer(ServerConfig::serloginurl) + Form_to_Http(f), time, R::kRetries, {},
          [scode, callback](bool ok, const JsonDoc& doc) {
              if (!ok) return R::Reply(callback, false, doc);
@@ -165,7 +167,8 @@ void Network::Login_Server(const std::string& scodeIn, DocCallback callback) {
 
 void Network::SetNickname(const std::string& nickname, DocCallback callback) {
     const int64_t time = RequestTime();
-    Fields f = R::Start(time, {{"nickname", nickname}, {"uname", userdata.username}});
+    Fields f =
+        R::Start(time, {{"nickname", nickname}, {"uname", userdata.username}, {"secret", userdata.secret}});
     Post(
         R::GameServer(ServerConfig::setnickname) + Form_to_Http(f), time, R::kRetries, {},
         [nickname, callback](bool ok, const JsonDoc& doc) {

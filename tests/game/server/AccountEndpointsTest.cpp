@@ -13,6 +13,7 @@ protected:
     void SignedInToList(const json& list) {
         net().server_list = std::make_shared<json>(list);
         net().userdata.username = "guest-1";
+        net().token = "1798059563.0a1b";
     }
 };
 
@@ -193,6 +194,8 @@ TEST_F(AccountEndpointsTest, LoginServerAnswers) {
         << r.url;
     EXPECT_EQ(r.Query("openid"), "adid");
     EXPECT_EQ(r.Query("mname"), "guest-1");
+    // The account server's sign-in token goes along, under the signature.
+    EXPECT_EQ(r.Query("token"), "1798059563.0a1b");
     EXPECT_EQ(r.Query("sign"), FakeServer::ExpectedSign(r));
 }
 
@@ -230,6 +233,8 @@ TEST_F(AccountEndpointsTest, SetNicknameAnswers) {
     };
     ServerConfig::cur_serverurl = "https://s2.game.example.test/s1/";
     net().userdata.paramsip = "&sip=10.0.0.2";
+    net().userdata.username = "guest-1";
+    net().userdata.secret = "sec-9";
     for (const Case& c : {Case{1, 1, true, 0}, Case{-1, 1, false, ErrorCode::Exists},
                           Case{-2, 1, false, ErrorCode::NotExist}, Case{3, 0, false, 0}}) {
         net().userdata.nickname = "old";
@@ -245,6 +250,10 @@ TEST_F(AccountEndpointsTest, SetNicknameAnswers) {
     }
     EXPECT_TRUE(last().Is("s1/nickname.html?act=setnickname&sip=10.0.0.2&"));
     EXPECT_EQ(last().Query("nickname"), "小明");
+    // The game server's secret shows the name is ours.
+    EXPECT_EQ(last().Query("uname"), "guest-1");
+    EXPECT_EQ(last().Query("secret"), "sec-9");
+    EXPECT_EQ(last().Query("sign"), FakeServer::ExpectedSign(last()));
 }
 
 }  // namespace

@@ -35,21 +35,28 @@ protected:
             return LoopbackServer::Answer{
                 200, LoopbackServer::Signed(text, t == r.params.end() ? "" : t->second, kKey)};
         };
+        // Each account sign-in or registration hands out a new token; the game server takes only the last.
         server.Route("/account/user.html", [this, answer](const Req& r) {
             const std::string act = r.params.at("act");
             if (act == "reg") {
                 account = r.params.at("mname");
-                return answer(r, R"({"code":1,"t":"tok","country":"DE","continent":"EU"})");
+                issued = "tok-reg";
+                return answer(r, R"({"code":1,"t":"tok-reg","country":"DE","continent":"EU"})");
             }
-            return answer(r, r.params.at("mname") == account ? R"({"code":1,"sid":"1","scode":"s1"})"
-                                                             : R"({"code":-1})");
+            if (r.params.at("mname") != account) return answer(r, R"({"code":-1})");
+            issued = "tok-in";
+            return answer(r, R"({"code":1,"t":"tok-in","sid":"1","scode":"s1"})");
         });
         server.Route("/account/servers.html", [answer](const Req& r) {
             return answer(
                 r, R"([{"code":"s1","ip":"127.0.0.1","id":"1"},{"code":"s2","ip":"127.0.0.2","id":"2"}])");
         });
-        server.Route("/game/s2/server.html",
-                     [answer](const Req& r) { return answer(r, R"({"code":1,"uid":105,"secret":"sec"})"); });
+        server.Route("/game/s2/server.html", [this, answer](const Req& r) {
+            auto token = r.params.find("token");
+            if (token == r.params.end() || token->second != issued)
+                return LoopbackServer::Answer{403, "sign-in token refused\n"};
+            return answer(r, R"({"code":1,"uid":105,"secret":"sec"})");
+        });
         server.Route("/game/s2/data.html", [this, answer](const Req& r) {
             if (r.params.at("act") == "save4") {
                 blob = r.params.at("gamedata_data");
@@ -83,7 +90,7 @@ protected:
     }
     PlayerData& record() { return DataManager::Instance().playerData; }
 
-    std::string account, blob;
+    std::string account, issued, blob;
 };
 
 TEST_F(SignInHttpTest, ANewPlayersRecordReachesTheServerAndASecondDeviceFindsIt) {
