@@ -89,7 +89,11 @@ void UIManager::LoadData(Done callback) {
                 return End(callback, false);
             }
             // A stored copy: the device's record stays as it is.
-            if (record) return End(callback, true);
+            if (record) {
+                Log::Info("UIManager::LoadData: the server holds a copy of the record (save " +
+                          std::to_string(Network::instance().userdata.savever) + "); this device keeps its own");
+                return End(callback, true);
+            }
             Network::instance().GetServerTime([self, callback](bool ok2, const JsonDoc& doc2) {
                 if (!self) return;
                 if (!ok2) {
