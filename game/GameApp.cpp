@@ -14,6 +14,7 @@
 #include "game/server/RegisterServer.h"
 #include "game/server/ServerSettings.h"
 #include "game/shell/RegisterShell.h"
+#include "game/shell/UIHome.h"
 #include "game/state/DataManager.h"
 #include "game/store/RegisterStore.h"
 #include "game/tables/GetSystemLanguageWrapper.h"
@@ -44,6 +45,7 @@ eng::App::Config MakeAppConfig() {
         // With server settings the client and its host component start now, so that errors from
         // here on reach the server; without them the game plays offline and sends nothing.
         if (TalvikFW::ServerSettings::LoadAtStart()) TalvikFW::Network::instance();
+        UIHome::SetScriptStep(true);
     };
     // A previewed screen reads its texts in the language of the system locale (--locale).
     c.prepareShow = [](eng::App&) {
@@ -53,6 +55,7 @@ eng::App::Config MakeAppConfig() {
     // Ends what the boot started: the stand-in first, so its thread is over (when nothing else
     // holds it) before the singletons its callbacks reach are reset. A test's own bridge stays.
     c.teardown = [] {
+        UIHome::SetScriptStep(false);
         if (dynamic_cast<TalvikGateDesktop*>(eng::JavaBridge::Current().get()))
             eng::JavaBridge::SetCurrent(nullptr);
         EndGameRun();

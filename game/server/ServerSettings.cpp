@@ -69,7 +69,6 @@ std::string ServerSettings::DefaultPath() {
 }
 
 void ServerSettings::Clear() {
-    AskedPath().clear();
     Config::configured = false;
     Config::Key.clear();
     Config::timeOffset = 0;

@@ -18,8 +18,7 @@ public:
     // Sets Config from a parsed settings document; false (and Config left offline) when invalid.
     // where: the file, for the log.
     static bool Apply(const nlohmann::json& doc, const std::string& where);
-    // Back to offline: every Config field empty and the switch's file forgotten (the next run in
-    // this process starts as a fresh program does).
+    // Back to offline: every Config field empty.
     static void Clear();
 
     // Takes "--server-config FILE" out of the program's arguments (the engine reads the rest).

@@ -81,34 +81,38 @@ void UIManager::LoginServer(Done callback) {
 
 void UIManager::LoadData(Done callback) {
     Handle<UIManager> self(this);
-    Network::instance().LoadData(
-        [self, callback](bool ok, const JsonDoc& doc, std::shared_ptr<PlayerData> record) {
+    Network::instance().LoadData([self, callback](bool ok, const JsonDoc& doc,
+                                                  std::shared_ptr<PlayerData> record) {
+        if (!self) return;
+        if (!ok) {
+            Stopped("the cloud load", doc);
+            return End(callback, false);
+        }
+        // A stored copy: the device's record stays as it is.
+        if (record) {
+            Log::Info("UIManager::LoadData: the server holds a copy of the record (save " +
+                      std::to_string(Network::instance().userdata.savever) + "); this device keeps its own");
+            return End(callback, true);
+        }
+        Network::instance().GetServerTime([self, callback](bool ok2, const JsonDoc& doc2) {
             if (!self) return;
-            if (!ok) {
-                Stopped("the cloud load", doc);
+            if (!ok2) {
+                Stopped("the server time", doc2);
                 return End(callback, false);
             }
-            // A stored copy: the device's record stays as it is.
-            if (record) return End(callback, true);
-            Network::instance().GetServerTime([self, callback](bool ok2, const JsonDoc& doc2) {
-                if (!self) return;
-                if (!ok2) {
-                    Stopped("the server time", doc2);
-                    return End(callback, false);
-                }
-                PlayerData& pd = DataManager::Instance().playerData;
-                const int64_t systime = AnswerReader::Int(doc2, "systime").value_or(0);
-                pd.setUpTime = systime;
-                TalvikApp::CustomEvent("LoginTime", Tool::ConvertLongToDateTime(systime));
-                if (pd.isFirstLogin) {
-                    TalvikApp::CustomEvent("Newbie-1-OpenGame", "1");
-                    pd.isFirstLogin = false;
-                }
-                SavePlayerData();
-                self->SaveData();
-                End(callback, true);
-            });
+            PlayerData& pd = DataManager::Instance().playerData;
+            const int64_t systime = AnswerReader::Int(doc2, "systime").value_or(0);
+            pd.setUpTime = systime;
+            TalvikApp::CustomEvent("LoginTime", Tool::ConvertLongToDateTime(systime));
+            if (pd.isFirstLogin) {
+                TalvikApp::CustomEvent("Newbie-1-OpenGame", "1");
+                pd.isFirstLogin = false;
+            }
+            SavePlayerData();
+            self->SaveData();
+            End(callback, true);
         });
+    });
 }
 
 void UIManager::SaveData() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/host/ScriptRunner.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
@@ -51,16 +52,6 @@ void UIHome::Start() {
         btnCloud->onClick.AddListener([self] {
             if (self) self->SdkLogin();
         });
-    // The script step does what a tap on the cloud button does.
-    eng::ScriptRunner::SetStepHandler("sign-in", [self](const eng::ScriptStep&, std::string& error) {
-        if (!self) {
-            error = "there is no home screen to sign in from";
-            return false;
-        }
-        self->SdkLogin();
-        return true;
-    });
-    stepHandler_ = true;
     if (btnStart)
         btnStart->onClick.AddListener([self] {
             if (self)
@@ -75,10 +66,6 @@ void UIHome::Start() {
 }
 
 void UIHome::OnDestroy() {
-    if (stepHandler_) {
-        eng::ScriptRunner::SetStepHandler("sign-in", nullptr);
-        stepHandler_ = false;
-    }
     // The IsOrganic listener goes too: a destroyed listener must not stay on the bus.
     if (listening_) {
         EventManager::RemoveEvent(EventName::OnLanguageChange, this, &UIHome::OnLanguageChange);
@@ -103,6 +90,26 @@ void UIHome::OnIsOrganic() {
     pd.UserName = pd.adid.Get();
     pd.Password = pd.adid.Get();
     UIManager::SavePlayerData();
+}
+
+void UIHome::SetScriptStep(bool on) {
+    if (!on) {
+        eng::ScriptRunner::SetStepHandler("sign-in", nullptr);
+        return;
+    }
+    // The step does what a tap on the cloud button does, also before the home screen was ever shown
+    // (a first run starts in level 1, with the home screen still inactive in the scene).
+    eng::ScriptRunner::SetStepHandler("sign-in", [](const eng::ScriptStep&, std::string& error) {
+        eng::Scene* scene = eng::Scene::Current();
+        GameObject* object = scene ? scene->FindByPathSuffix("popUI/UIHome", false) : nullptr;
+        UIHome* home = object ? object->GetComponent<UIHome>() : nullptr;
+        if (!home) {
+            error = "there is no home screen to sign in from";
+            return false;
+        }
+        home->SdkLogin();
+        return true;
+    });
 }
 
 void UIHome::SdkLogin() {

@@ -41,6 +41,8 @@ public:
 
     // Sign-in: the SDK's guest or account sign-in by the "guest" preference (default 1, guest).
     void SdkLogin();
+    // The input-script step "sign-in" (the program's boot turns it on, its teardown off).
+    static void SetScriptStep(bool on);
     // The SDK's user id, on the main thread: the record's account name and password, then Login.
     void InitLogin(const std::string& uid);
     void Login();
@@ -55,7 +57,6 @@ private:
     void OnIsOrganic();
     void StartPlaying();
     bool listening_ = false;
-    bool stepHandler_ = false;
     std::shared_ptr<OnLoginListener> loginListener_;
 };
 

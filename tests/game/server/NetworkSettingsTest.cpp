@@ -112,6 +112,9 @@ TEST_F(ServerSettingsFile, TheSwitchIsTakenOutOfTheArguments) {
     std::vector<std::string> bare{"--server-config"};
     EXPECT_FALSE(ServerSettings::TakeSwitch(bare, error));
     EXPECT_EQ(error, "--server-config needs a value");
+    // The switch is the process's: leave none behind for the games booted after this test.
+    std::vector<std::string> none{"--server-config", ""};
+    EXPECT_TRUE(ServerSettings::TakeSwitch(none, error));
 }
 
 }  // namespace

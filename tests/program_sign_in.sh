@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The program against the reference server over loopback: the sign-in step creates the account,
+# reaches game server s2 and uploads the record; a second device (another data folder, the same SDK
+# account) signs in and finds the copy, uploading nothing.
+set -u
+prog="$1"
+server="$2"
+out="$3"
+rm -rf "$out"
+mkdir -p "$out/device1" "$out/device2"
+fail() {
+  echo "FAIL: $*" >&2
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  exit 1
+}
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+base="http://127.0.0.1:$port"
+# A key for this test only; real deployments write their own (server/run).
+cat >"$out/server.json" <<JSON
+{"key": "test-only-key-0123456", "timeOffset": 2048, "loginCheck": "checkword",
+ "urls": {"main": "$base/account/", "online": "$base/api/", "order": "$base/order/",
+          "server": "$base/game/s1/", "static": "$base/static/", "chatroom": ""},
+ "server": {"listeners": [{"host": "127.0.0.1", "port": $port}], "passwordIterations": 1000}}
+JSON
+"$server" --config "$out/server.json" >"$out/server.log" 2>&1 &
+pid=$!
+for _ in $(seq 100); do
+  grep -q "listening" "$out/server.log" && break
+  sleep 0.1
+done
+grep -q "listening" "$out/server.log" || fail "the server did not start: $(cat "$out/server.log")"
+
+printf 'wait 2\nsign-in\nwait 5\nquit\n' >"$out/sign-in.txt"
+run() {
+  "$prog" --headless --data-dir "$out/$1" --server-config "$out/server.json" --fixed-dt 0.0333 \
+    --script "$out/sign-in.txt" >"$out/$1.log" 2>&1 || fail "$1: the program failed: $(tail -5 "$out/$1.log")"
+}
+run device1
+grep -q "Sucessfully Logined" "$out/device1.log" || fail "device1 did not sign in: $(grep -v '^\[Log\]' "$out/device1.log" | tail -5)"
+grep -q '"LoginTime"' "$out/device1/sdk-calls.jsonl" || fail "device1 sent no LoginTime event"
+
+cp "$out/device1/sdk-adid.txt" "$out/device2/"
+run device2
+grep -q "Sucessfully Logined" "$out/device2.log" || fail "device2 did not sign in"
+grep -q "the server holds a copy of the record (save 1)" "$out/device2.log" ||
+  fail "device2 did not find the first device's copy: $(grep -v '^\[Log\]' "$out/device2.log" | tail -5)"
+grep -q '"LoginTime"' "$out/device2/sdk-calls.jsonl" && fail "device2 uploaded its own record over the copy"
+kill "$pid"
+wait "$pid" 2>/dev/null
+echo "signed in, uploaded, found by a second device"
