@@ -27,6 +27,12 @@ protected:
         served_.resize(300 * 1024);
         for (size_t i = 0; i < served_.size(); ++i) served_[i] = static_cast<char>((i * 131) ^ (i >> 9));
     }
+    // Not a test of time-outs: a loaded machine may take more than the default second to connect.
+    eng::TestHost& Boot(LoopbackServer& server) {
+        eng::TestHost& host = BootWith(server);
+        Net().Timeout = 10;
+        return host;
+    }
     std::string served_;
 };
 
@@ -34,7 +40,7 @@ TEST_F(NetworkDownload, PausesAndResumesFromTheFilesLength) {
     LoopbackServer server;
     ASSERT_TRUE(server.ok());
     server.ServeFile("/static/pack.bin", served_, 8 * 1024, 10);
-    auto& host = BootWith(server);
+    auto& host = Boot(server);
     const std::string path = File("downloads/packs/pack.bin");  // the folders do not exist yet
     const int64_t total = static_cast<int64_t>(served_.size());
     int64_t lastNow = -1, lastTotal = -1;
@@ -80,7 +86,7 @@ TEST_F(NetworkDownload, AServerThatIgnoresTheRangeStillGivesTheRightFile) {
     LoopbackServer server;
     ASSERT_TRUE(server.ok());
     server.ServeFile("/static/pack.bin", served_, 64 * 1024, 1, false);
-    BootWith(server);
+    Boot(server);
     const std::string path = File("pack.bin");
     const size_t held = 100 * 1024;
     std::ofstream(path, std::ios::binary) << served_.substr(0, held);
@@ -97,7 +103,7 @@ TEST_F(NetworkDownload, AServerThatIgnoresTheRangeStillGivesTheRightFile) {
 TEST_F(NetworkDownload, AFailedHeadIsLoggedAndEndsIt) {
     LoopbackServer server;
     ASSERT_TRUE(server.ok());
-    auto& host = BootWith(server);
+    auto& host = Boot(server);
     host.ExpectError("DownloadFile: ");
     int calls = 0;
     Net().DownloadFile(server.url("/static/missing.bin"), File("missing.bin"),
