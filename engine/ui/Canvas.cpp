@@ -1,11 +1,41 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 
 namespace eng {
+
+namespace {
+std::vector<Canvas*>& EnabledList() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+void Forget(Canvas* c) {
+    auto& list = EnabledList();
+    list.erase(std::remove(list.begin(), list.end(), c), list.end());
+}
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::Enabled() {
+    return EnabledList();
+}
+
+Canvas::~Canvas() {
+    Forget(this);
+}
+
+void Canvas::OnEnable() {
+    Forget(this);
+    EnabledList().push_back(this);
+}
+
+void Canvas::OnDisable() {
+    Forget(this);
+}
 
 Canvas* Canvas::rootCanvas() const {
     const Canvas* root = this;

@@ -5,6 +5,8 @@
 // scene order; a nested canvas draws in the hierarchy order of its parent canvas, unless it
 // overrides the sorting: then it draws (and takes hits) among the root canvases by its own
 // sortingOrder, so a toast in the normal layer can show above the pop-up layer.
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/ui/UIComponent.h"
 
@@ -23,8 +25,17 @@ public:
     // Fits the transform to a screen of the given pixel size (the UI system calls it each Layout).
     void FitToScreen(Vec2 screen);
 
+    // The canvases enabled now, in any scene: the UI system picks the nested ones that override
+    // the sorting from here instead of searching every object of the scene each frame.
+    static const std::vector<Canvas*>& Enabled();
+
+    ~Canvas() override;
     Kind uiKind() const override { return Kind::Canvas; }
     void Load(const Fields& f) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace eng

@@ -49,19 +49,25 @@ struct UISystem::Impl {
     float screenH = 0;
     int depth = 0;
 
-    // The canvases drawn on their own: the outermost ones, and nested ones overriding the sorting.
-    void FindCanvases(GameObject& g, bool inside) {
+    void FindCanvases(GameObject& g) {
         if (!g.activeInHierarchy() || g.IsDestroyed()) return;
-        if (auto* c = g.GetComponent<Canvas>(); c && c->enabled() && (!inside || c->overrideSorting)) {
+        if (auto* c = g.GetComponent<Canvas>(); c && c->enabled()) {
             canvases.push_back(c);
-            inside = true;
+            return;
         }
-        for (int i = 0; i < g.childCount(); ++i) FindCanvases(*g.GetChild(i), inside);
+        for (int i = 0; i < g.childCount(); ++i) FindCanvases(*g.GetChild(i));
     }
 
+    // The canvases drawn on their own: the outermost ones, and nested ones overriding the sorting.
     void CollectCanvases(Scene& scene) {
         canvases.clear();
-        for (int i = 0; i < scene.rootCount(); ++i) FindCanvases(*scene.GetRoot(i), false);
+        for (int i = 0; i < scene.rootCount(); ++i) FindCanvases(*scene.GetRoot(i));
+        for (Canvas* c : Canvas::Enabled()) {
+            GameObject* g = c->gameObject();
+            if (c->overrideSorting && c->enabled() && g && g->scene() == &scene && !g->IsDestroyed() &&
+                g->activeInHierarchy() && !c->isRootCanvas())
+                canvases.push_back(c);
+        }
         std::stable_sort(canvases.begin(), canvases.end(),
                          [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     }
