@@ -198,8 +198,8 @@ void UILevelPass::CloseUI() {
         ui->OpenUI(UIName::UIHome, true);
         ui->DestroyLevelUI(ui->curLevel);
         ui->CloseUI(UIName::UIMain, false);
-    } else {
-        ui->OpenLevel(lvId + 1);
+    } else if (!ui->OpenLevel(lvId + 1)) {
+        return;  // the result screen stays, so the player is not left without a screen
     }
     gameObject()->SetActive(false);
 }

@@ -19,7 +19,6 @@
 #include "game/shell/UIManager.h"
 #include "game/shell/UIName.h"
 #include "game/state/DataManager.h"
-#include "game/tables/Language.h"
 #include "game/util/Tool.h"
 
 namespace game {
@@ -31,12 +30,6 @@ constexpr double kSkipText = 13;      // "Skip"
 constexpr double kNoAdvertText = 17;  // "No advertising"
 constexpr double kHintsText = 18;     // "Hints"
 constexpr float kPulseAfter = 10;     // seconds of play before the hint button pulses
-
-// Languages whose script runs words together put no space before the level number.
-bool JoinsWords(int32_t language) {
-    const auto l = static_cast<Language>(language);
-    return l == Language::CN || l == Language::TW || l == Language::JP;
-}
 
 void StopMusic() {
     if (AudioManager* audio = AudioManager::Instance()) audio->StopBGM();
@@ -236,7 +229,8 @@ void UIMain::OnLanguegeChange() {
     DataManager& dm = DataManager::Instance();
     if (!dm.levelConfigs.ContainsKey(level)) return;
     const std::string word = Tool::GetLanguageStr(kLevelText);
-    txtLevel->SetText(word + (JoinsWords(dm.playerData.curLanguage) ? "" : " ") + Tool::NumberText(level));
+    // The HUD's own format "{0}{1}": no separator, unlike the stage list's buttons.
+    txtLevel->SetText(word + Tool::NumberText(level));
 }
 
 void UIMain::ShowAddBrainTips() {

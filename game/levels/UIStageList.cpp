@@ -220,7 +220,9 @@ void UIStageList::EnterLevel(double levelId) {
         }
     }
     Handle<UIStageList> self(this);
-    if (UIManager* ui = UIManager::Instance()) ui->OpenLevel(levelId);
+    UIManager* ui = UIManager::Instance();
+    // A level that cannot open leaves the list on show, the only screen taking input.
+    if (!ui || !ui->OpenLevel(levelId)) return;
     if (self) gameObject()->SetActive(false);
 }
 

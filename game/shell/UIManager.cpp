@@ -1,5 +1,6 @@
 #include "game/shell/UIManager.h"
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -58,6 +59,29 @@ void SendLevelEvent0(EventValue value) {
 // Every row of the default order, keeping keys that are already there.
 void FillFromTable(LevelConfigMap& configs) {
     for (const auto& [id, row] : FindItemsConfig::list()) configs.Add(row.id, row.Level);
+}
+
+// The stored order without the levels whose board this build lacks (a board removed by an
+// update): those levels could never open. The rest keep their order, numbered from 1 again so
+// that Next still leads from each level to the following one. The file is left as it is.
+LevelConfigMap WithBoardsOfThisBuild(const LevelConfigMap& stored, const std::vector<double>& boards) {
+    LevelConfigMap kept;
+    bool dropped = false;
+    for (const auto& [level, board] : stored) {
+        if (std::find(boards.begin(), boards.end(), board) != boards.end()) {
+            kept.Add(level, board);
+            continue;
+        }
+        Log::Warning("UIManager::StartUp: level " + Tool::NumberText(level) +
+                     " of the stored order has board " + Tool::NumberText(board) +
+                     ", which this build does not have; dropped");
+        dropped = true;
+    }
+    if (!dropped) return stored;
+    LevelConfigMap renumbered;
+    for (const auto& [level, board] : kept)
+        renumbered.Add(static_cast<double>(renumbered.Count() + 1), board);
+    return renumbered;
 }
 
 // Shows ui on top; null when its own activation destroyed it.
@@ -174,6 +198,7 @@ void UIManager::StartUp() {
 
     std::optional<LevelConfigMap> order =
         Tool::UniversalLoadDataByBF<LevelConfigMap>(DataPath::LevelConfigFilePath());
+    if (order) *order = WithBoardsOfThisBuild(*order, dm.localLevel);
     if (order && order->Count() >= 1) {
         dm.levelConfigs = std::move(*order);
     } else {

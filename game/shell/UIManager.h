@@ -73,7 +73,9 @@ public:
     bool GetUIActive(std::string_view name) const;
 
     // Level host (UIManagerLevelHost.cpp, answers in UIManagerAnswers.cpp).
-    void OpenLevel(double level);
+    // False (logged) when the level is outside the order or its board is missing from the build:
+    // nothing changes then, and the caller keeps its own screen.
+    bool OpenLevel(double level);
     void AddLocalLevel();
     std::string GetUILevelName(double level) const;
     void DestroyLevelUI(double level);

@@ -59,17 +59,20 @@ void UIManager::ResumeUIMain() {
     if (UIBase* hud = OpenScreen(uis, UIName::UIMain)) hud->OnResume();
 }
 
-void UIManager::OpenLevel(double level) {
+bool UIManager::OpenLevel(double level) {
     DataManager& dm = DataManager::Instance();
     double board = 0;
-    if (!dm.levelConfigs.TryGetValue(level, board)) return;
+    if (!dm.levelConfigs.TryGetValue(level, board)) {
+        Log::Warning("UIManager::OpenLevel: level " + Tool::NumberText(level) + " is not in the level order");
+        return false;
+    }
     // A level whose board is missing from the build cannot open: the level on show stays.
     const std::string levelName = std::string(DataPath::UIFindItemsLevel) + Tool::NumberText(board);
     if (!GetUIIsOpened(levelName) &&
         Resources::Resolve(std::string(DataPath::FindItemsLevelPath) + levelName, {".json"}).empty()) {
         Log::Error("UIManager::OpenLevel: level " + Tool::NumberText(level) + " has no board resource '" +
                    DataPath::FindItemsLevelPath + levelName + "'");
-        return;
+        return false;
     }
     if (curLevel != 0) DestroyUI(GetUILevelName(curLevel));
     if (imgCorrect) imgCorrect->gameObject()->SetActive(false);
@@ -127,6 +130,7 @@ void UIManager::OpenLevel(double level) {
     }
 
     EventManager::DispatchEvent(EventName::InitStage);
+    return true;
 }
 
 void UIManager::AddLocalLevel() {

@@ -14,6 +14,7 @@
 #include "game/sdk/OnRewardListener.h"
 #include "game/shell/EventName.h"
 #include "game/shell/UITips.h"
+#include "game/tables/Language.h"
 #include "game/util/Tool.h"
 #include "tests/game/boards/BoardGame.h"
 
@@ -104,7 +105,7 @@ protected:
 TEST_F(HudTest, LevelsUpToTenCostNoHeartFromElevenTheFifthFaultFails) {
     Start(10);
     ASSERT_NE(Hud(), nullptr);
-    EXPECT_EQ(Hud()->txtLevel->text(), "Level 10");
+    EXPECT_EQ(Hud()->txtLevel->text(), "Level10");
     ASSERT_EQ(Hud()->imgHearts.size(), 5u);
     EXPECT_TRUE(Hud()->txtIllimiteds[0]->activeSelf());
     for (int i = 0; i < 5; ++i) Wrong();
@@ -115,7 +116,13 @@ TEST_F(HudTest, LevelsUpToTenCostNoHeartFromElevenTheFifthFaultFails) {
 
     ui().OpenLevel(11);
     host_->Frames(2);
-    EXPECT_EQ(Hud()->txtLevel->text(), "Level 11");
+    EXPECT_EQ(Hud()->txtLevel->text(), "Level11");
+    // Every language runs the word and the number together.
+    record().curLanguage = static_cast<int32_t>(Language::CN);
+    EventManager::DispatchEvent(EventName::OnLanguageChange);
+    EXPECT_EQ(Hud()->txtLevel->text(), "关卡11");
+    record().curLanguage = static_cast<int32_t>(Language::EN);
+    EventManager::DispatchEvent(EventName::OnLanguageChange);
     EXPECT_FALSE(Hud()->txtIllimiteds[0]->activeSelf());
     Wrong();
     EXPECT_EQ(Hud()->heartNum, 4);

@@ -2,6 +2,7 @@
 // pacing and the two advert counters, the advert for 2 hints, the fail panel's Retry and Return,
 // the rating prompt's condition, the random sides of Next and the advert, and Next without a
 // network.
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -114,6 +115,24 @@ TEST_F(LevelPassTest, LevelOneToTheResultAndNextIntoLevelTwo) {
     EXPECT_EQ(Win(2), pass);
     EXPECT_EQ(pass->lvId, 2);
     EXPECT_TRUE(Active(pass, "Content/BG/trsSuccess"));
+}
+
+// The next level's board is gone from the build: Next keeps the result screen, which still
+// answers, rather than hiding it over a paused level.
+TEST_F(LevelPassTest, NextToALevelWhoseBoardIsGoneKeepsTheResultScreen) {
+    host_->ExpectError("has no board resource", eng::TestHost::Times::AnyNumber);
+    std::filesystem::remove(root_ / "Prefabs" / "FindItems" / ("UIFindItemsLevel" + BoardOf(2) + ".json"));
+    UILevelPass* pass = Win(1);
+    ASSERT_NE(pass, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(Press("trsSuccess/btnNext")) << host_->error();
+        EXPECT_EQ(ui().curLevel, 1);
+        EXPECT_TRUE(pass->gameObject()->activeInHierarchy());
+        EXPECT_TRUE(ui().GetUIActive("UIFindItemsLevel" + BoardOf(1)));
+    }
+    EXPECT_FALSE(ui().OpenLevel(2));
+    EXPECT_FALSE(ui().OpenLevel(99));  // outside the order
+    EXPECT_TRUE(ui().OpenLevel(3));
 }
 
 TEST_F(LevelPassTest, InterstitialPacingAndTheAdvertCounters) {

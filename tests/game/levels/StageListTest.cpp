@@ -1,5 +1,8 @@
 // The home screen and the stage list, played: a returning player's start, the level buttons and
 // their locks, entering levels (with the interstitial rule of the list) and the way back home.
+#include <filesystem>
+#include <iterator>
+
 #include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -7,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/levels/UIStageList.h"
 #include "game/sdk/OnIntersListener.h"
+#include "game/tables/FindItemsConfig.h"
 #include "game/util/Tool.h"
 #include "tests/game/boards/BoardGame.h"
 
@@ -113,6 +117,38 @@ TEST_F(StageListTest, ALockedLevelDoesNothingAndAnOpenOneEntersItsBoard) {
     EXPECT_TRUE(ui().GetUIActive("UIFindItemsLevel" + Board(2)));
     EXPECT_FALSE(ui().GetUIActive("UIStageList"));
     EXPECT_TRUE(ui().GetUIIsOpened("UIStageList"));
+}
+
+// An update took a board away: its level leaves the stored order, the others keep their order
+// under new numbers; a level whose board goes missing later leaves the list on show and working.
+TEST_F(StageListTest, AStoredOrderNamingAMissingBoardPlaysOnWithoutIt) {
+    const auto& table = FindItemsConfig::list();
+    auto boardOfRow = [&table](int row) { return std::next(table.begin(), row)->second.Level; };
+    const double b1 = boardOfRow(0), b2 = boardOfRow(1), b3 = boardOfRow(2);
+    const LevelConfigMap stored{{1, b1}, {2, 999}, {3, b3}, {4, b2}};
+    ASSERT_TRUE(Tool::UniversalSaveDataByBF(File("LevelConfig.txt"), stored));
+    expectAtBoot_.push_back({"has no board resource"});
+    BootReturning(3);
+    EXPECT_EQ(DataManager::Instance().levelConfigs, (LevelConfigMap{{1, b1}, {2, b3}, {3, b2}}));
+    EXPECT_EQ(Saves("LevelConfig.txt"), 0);  // the stored file is not rewritten
+
+    // Level 3's board goes missing while the game runs.
+    std::filesystem::remove(root_ / "Prefabs" / "FindItems" /
+                            ("UIFindItemsLevel" + Tool::NumberText(b2) + ".json"));
+    PressStart();
+    EXPECT_EQ(List()->levelConfigIds, (std::vector<double>{1, 2, 3}));
+    ASSERT_TRUE(Tap("trsStageListGrid/#2"));
+    host_->Frames(2);
+    EXPECT_EQ(ui().curLevel, 0);
+    EXPECT_TRUE(ui().GetUIActive("UIStageList"));
+    EXPECT_FALSE(ui().GetUIIsOpened("UIMain"));
+
+    // The list still takes taps: level 2 is the board that followed the dropped one.
+    ASSERT_TRUE(Tap("trsStageListGrid/#1"));
+    host_->Frames(2);
+    EXPECT_EQ(ui().curLevel, 2);
+    EXPECT_TRUE(ui().GetUIActive("UIFindItemsLevel" + Tool::NumberText(b3)));
+    EXPECT_FALSE(ui().GetUIActive("UIStageList"));
 }
 
 TEST_F(StageListTest, TheFirstEntryFromTheListShowsNoAdvertTheNextOneDoes) {

@@ -201,7 +201,7 @@ TEST_P(SettingLanguageTest, ReachesEveryOpenScreenAndSurvivesARestart) {
     EXPECT_EQ(TextAt("UIStageList/Bg/Top/txtLevel"), Tool::GetLanguageStr(7));
     auto* hud = dynamic_cast<UIMain*>(ui().uis.at(UIName::UIMain).get());
     ASSERT_NE(hud, nullptr);
-    EXPECT_EQ(hud->txtLevel->text().rfind(Tool::GetLanguageStr(7), 0), 0u) << hud->txtLevel->text();
+    EXPECT_EQ(hud->txtLevel->text(), Tool::GetLanguageStr(7) + Tool::NumberText(ui().curLevel));
     auto* list = dynamic_cast<UIStageList*>(ui().uis.at(UIName::UIStageList).get());
     ASSERT_NE(list, nullptr);
     ASSERT_FALSE(list->txtLevels.empty());
