@@ -13,6 +13,7 @@
 #include "game/sdk/OnRewardListener.h"
 #include "game/sdk/SDKCustomEventName.h"
 #include "game/sdk/TalvikApp.h"
+#include "game/shell/Adverts.h"
 #include "game/shell/EventManager.h"
 #include "game/shell/EventName.h"
 #include "game/shell/UIManager.h"
@@ -31,14 +32,8 @@ std::string BoardText(double level) {
     return Tool::NumberText(board);
 }
 
-// "<name><level, two digits below 10>L<board>", the advert events' names.
-std::string LevelEventName(const std::string& name, double level) {
-    return name + Tool::NumberFormat(level) + "L" + BoardText(level);
-}
-
 // An interstitial shown from Next has closed (main thread); passed is the level it followed.
 void OnNextInterstitialClosed(double passed) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM();
     double current = passed + 1;
     if (UIManager* ui = UIManager::Instance()) {
         ui->levelStartTime = Tool::GetDateTimeNow();
@@ -166,13 +161,9 @@ void UILevelPass::ShowIntAd() {
         return;
     }
     pd.SuccessiveNoAdsStages = pd.SuccessiveNoAdsStages + 1;
-    TalvikApp::CustomEvent(LevelEventName(SDKCustomEventName::StageInterstitialReady, lvId), "1");
-    if (TalvikApp::InterstitialIsReady()) {
-        TalvikApp::CustomEvent(LevelEventName(SDKCustomEventName::FindItemsIntWin, lvId), "1");
-        if (AudioManager* audio = AudioManager::Instance()) audio->StopBGM();
-        const double passed = lvId;
-        TalvikApp::ShowInterstitialAd(std::make_shared<OnIntersListener>(
-            [passed] { EventManager::Dispatch([passed] { OnNextInterstitialClosed(passed); }); }));
+    const double passed = lvId;
+    if (Adverts::ShowInterstitial(AdPlacement::ResultNext(passed),
+                                  [passed] { OnNextInterstitialClosed(passed); })) {
         CloseUI();  // the advert plays over the next level
         return;
     }
@@ -205,25 +196,13 @@ void UILevelPass::CloseUI() {
 }
 
 void UILevelPass::OnAdClick() {
-    // The version is read here, on the main thread: the reward arrives on the SDK's thread.
-    const std::string ver = DataManager::Instance().GetVer();
-    TalvikApp::CustomEvent(SDKCustomEventName::PassAdClick, ver);
-    if (TalvikApp::RewardAdIsReady()) {
-        if (AudioManager* audio = AudioManager::Instance()) audio->StopBGM();
-    } else if (UIManager* ui = UIManager::Instance()) {
-        ui->ShowTips(Tool::GetLanguageStr(17), 1);
-    }
-    TalvikApp::ShowRewardVideoAd(std::make_shared<OnRewardListener>([ver](double) {
-        TalvikApp::CustomEvent(SDKCustomEventName::PassAdSuccess, ver);
-        EventManager::Dispatch([] {
-            if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM();
-            PlayerData& pd = DataManager::Instance().playerData;
-            pd.TipsNum = pd.TipsNum + 2;
-            pd.SuccessiveNoAdsStages = 0;
-            pd.ShowAdsTotalTimes = pd.ShowAdsTotalTimes + 1;
-            EventManager::DispatchEvent(EventName::OnPlayerDataChange);
-        });
-    }));
+    Adverts::ShowRewarded(AdPlacement::ResultHints(), [] {
+        PlayerData& pd = DataManager::Instance().playerData;
+        pd.TipsNum = pd.TipsNum + 2;
+        pd.SuccessiveNoAdsStages = 0;
+        pd.ShowAdsTotalTimes = pd.ShowAdsTotalTimes + 1;
+        EventManager::DispatchEvent(EventName::OnPlayerDataChange);
+    });
 }
 
 void UILevelPass::OnReturnClick() {

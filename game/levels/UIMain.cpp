@@ -14,6 +14,7 @@
 #include "game/sdk/OnRewardListener.h"
 #include "game/sdk/SDKCustomEventName.h"
 #include "game/sdk/TalvikApp.h"
+#include "game/shell/Adverts.h"
 #include "game/shell/EventManager.h"
 #include "game/shell/EventName.h"
 #include "game/shell/UIManager.h"
@@ -25,19 +26,10 @@ namespace game {
 
 namespace {
 
-constexpr double kLevelText = 7;      // "Level"
-constexpr double kSkipText = 13;      // "Skip"
-constexpr double kNoAdvertText = 17;  // "No advertising"
-constexpr double kHintsText = 18;     // "Hints"
-constexpr float kPulseAfter = 10;     // seconds of play before the hint button pulses
-
-void StopMusic() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->StopBGM();
-}
-
-void PlayMusic() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM();
-}
+constexpr double kLevelText = 7;   // "Level"
+constexpr double kSkipText = 13;   // "Skip"
+constexpr double kHintsText = 18;  // "Hints"
+constexpr float kPulseAfter = 10;  // seconds of play before the hint button pulses
 
 double CurLevel() {
     UIManager* ui = UIManager::Instance();
@@ -156,17 +148,9 @@ void UIMain::Start() {
     wire(btnTips.get(), &UIMain::OnBtnTips);
     wire(btnSkip.get(), &UIMain::OnBtnSkip);
     OnPlayerDataChange();
-
-    // An advert on the phone puts the app in the background; coming back without a reward must
-    // not leave the music off.
-    pauseHandler_ = Application::AddPauseHandler([self](bool paused) {
-        if (self && !paused && self->musicWaitsForReward_) self->RestoreMusicAfterAd();
-    });
 }
 
 void UIMain::OnDestroy() {
-    if (pauseHandler_) Application::RemovePauseHandler(pauseHandler_);
-    pauseHandler_ = 0;
     if (started_) {
         EventManager::RemoveEvent(EventName::OnPlayerDataChange, this, &UIMain::OnPlayerDataChange);
         EventManager::RemoveEvent(EventName::OnLanguageChange, this, &UIMain::OnLanguegeChange);
@@ -193,7 +177,7 @@ void UIMain::RefreshHearts() {
 void UIMain::InitStage() {
     heartNum = 5;
     RefreshHearts();
-    if (musicWaitsForReward_) RestoreMusicAfterAd();
+    Adverts::OnLevelStarted();
 }
 
 void UIMain::OnPlayerDataChange() {
@@ -288,15 +272,9 @@ void UIMain::WrongOperation() {
         if (heartNum > 0) return;
     }
     // The attempt has failed.
-    if (TalvikApp::InterstitialIsReady()) {
-        StopMusic();
-        TalvikApp::ShowInterstitialAd(std::make_shared<OnIntersListener>([] {
-            EventManager::Dispatch([] {
-                PlayMusic();
-                if (UIManager* ui = UIManager::Instance()) ui->levelStartTime = Tool::GetDateTimeNow();
-            });
-        }));
-    }
+    Adverts::ShowInterstitial(AdPlacement::HudFail(), [] {
+        if (UIManager* ui = UIManager::Instance()) ui->levelStartTime = Tool::GetDateTimeNow();
+    });
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     UIBase* screen = ui->GetUIComponent(UIName::UILevelPass, true);
@@ -328,36 +306,14 @@ void UIMain::OnBtnTips() {
 }
 
 void UIMain::RewardedTip() {
-    const std::string level = Tool::NumberFormat(CurLevel());
-    const std::string ver = DataManager::Instance().GetVer();
-    TalvikApp::CustomEvent(SDKCustomEventName::MainTipsAdClick + level, ver);
-    if (TalvikApp::RewardAdIsReady()) {
-        StopMusic();
-        musicWaitsForReward_ = true;
-    } else if (UIManager* ui = UIManager::Instance()) {
-        ui->ShowTips(Tool::GetLanguageStr(kNoAdvertText), 1);
-    }
     Handle<UIMain> self(this);
-    TalvikApp::ShowRewardVideoAd(std::make_shared<OnRewardListener>([self, level, ver](double) {
-        // On the SDK's thread: the event now, the rest on the main thread.
-        TalvikApp::CustomEvent(SDKCustomEventName::MainTipsSuccess + level, ver);
-        EventManager::Dispatch([self] {
-            PlayMusic();
-            PlayerData& pd = DataManager::Instance().playerData;
-            pd.SuccessiveNoAdsStages = 0;
-            pd.ShowAdsTotalTimes = pd.ShowAdsTotalTimes + 1;
-            if (self) {
-                self->musicWaitsForReward_ = false;
-                self->StopPulse();
-            }
-            EventManager::DispatchEvent(EventName::FindItemsTips);
-        });
-    }));
-}
-
-void UIMain::RestoreMusicAfterAd() {
-    musicWaitsForReward_ = false;
-    PlayMusic();
+    Adverts::ShowRewarded(AdPlacement::HudHint(CurLevel()), [self] {
+        PlayerData& pd = DataManager::Instance().playerData;
+        pd.SuccessiveNoAdsStages = 0;
+        pd.ShowAdsTotalTimes = pd.ShowAdsTotalTimes + 1;
+        if (self) self->StopPulse();
+        EventManager::DispatchEvent(EventName::FindItemsTips);
+    });
 }
 
 void UIMain::OnBtnSkip() {

@@ -63,7 +63,6 @@ public:
     void RemapRefs(const CloneMap& map) override;
 
     // Whether the music is off for a rewarded advert that has not paid out yet.
-    bool musicWaitsForReward() const { return musicWaitsForReward_; }
 
 protected:
     void Start() override;
@@ -79,7 +78,6 @@ private:
     void OnBtnTips();
     void OnBtnSkip();
     void RewardedTip();
-    void RestoreMusicAfterAd();
     void RefreshHearts();
 
     void RefreshBadge();
@@ -88,8 +86,6 @@ private:
     Handle<GameObject> badgeAd_;
     TweenPtr shrinkAni_;  // the pulse's shrink step
     bool started_ = false;
-    bool musicWaitsForReward_ = false;
-    int pauseHandler_ = 0;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/sdk/OnRewardListener.h"
 #include "game/sdk/SDKCustomEventName.h"
 #include "game/sdk/TalvikApp.h"
+#include "game/shell/Adverts.h"
 #include "game/shell/EventManager.h"
 #include "game/shell/EventName.h"
 #include "game/shell/UIManager.h"
@@ -112,33 +113,19 @@ void UISKip::OnSkip() {
 void UISKip::OnAd() {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
-    if (TalvikApp::RewardAdIsReady()) {
-        if (AudioManager* audio = AudioManager::Instance()) audio->StopBGM();
-    } else {
-        ui->ShowTips(Tool::GetLanguageStr(17), 1);
-    }
-    // Taken now: the reward comes on the SDK's thread, which must not read the controller.
     const double level = ui->curLevel;
-    const double board = BoardOf(level);
     Handle<UISKip> self(this);
-    TalvikApp::ShowRewardVideoAd(std::make_shared<OnRewardListener>([self, level, board](double) {
-        TalvikApp::CustomEvent(
-            SDKCustomEventName::SkipAdSuccess + Tool::NumberFormat(level) + "L" + Tool::NumberText(board),
-            "1");
-        EventManager::Dispatch([self, level] {
-            if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM();
-            PlayerData& record = DataManager::Instance().playerData;
-            record.SuccessiveNoAdsStages = 0;
-            record.ShowAdsTotalTimes = record.ShowAdsTotalTimes + 1;
-            if (level == record.UnlockHightestFindItemsLevel &&
-                record.UnlockHightestFindItemsLevel + 1 <=
-                    static_cast<double>(FindItemsConfig::list().size()))
-                record.UnlockHightestFindItemsLevel = record.UnlockHightestFindItemsLevel + 1;
-            record.TipsNum = record.TipsNum + 1;
-            if (self) self->OnPlayerDataChange();
-            EventManager::DispatchEvent(EventName::OnPlayerDataChange);
-        });
-    }));
+    Adverts::ShowRewarded(AdPlacement::SkipOffer(level), [self, level] {
+        PlayerData& record = DataManager::Instance().playerData;
+        record.SuccessiveNoAdsStages = 0;
+        record.ShowAdsTotalTimes = record.ShowAdsTotalTimes + 1;
+        if (level == record.UnlockHightestFindItemsLevel &&
+            record.UnlockHightestFindItemsLevel + 1 <= static_cast<double>(FindItemsConfig::list().size()))
+            record.UnlockHightestFindItemsLevel = record.UnlockHightestFindItemsLevel + 1;
+        record.TipsNum = record.TipsNum + 1;
+        if (self) self->OnPlayerDataChange();
+        EventManager::DispatchEvent(EventName::OnPlayerDataChange);
+    });
 }
 
 void UISKip::OnShop() {

@@ -8,6 +8,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/sdk/OnIntersListener.h"
 #include "game/sdk/TalvikApp.h"
+#include "game/shell/Adverts.h"
 #include "game/shell/DataPath.h"
 #include "game/shell/EventManager.h"
 #include "game/shell/EventName.h"
@@ -206,17 +207,13 @@ void UIStageList::EnterLevel(double levelId) {
     if (!pd.isVip) {
         if (pd.IsFirstIntoFindItems) {
             pd.IsFirstIntoFindItems = false;
-        } else if (TalvikApp::InterstitialIsReady()) {
-            if (AudioManager* audio = AudioManager::Instance()) audio->StopBGM();
-            TalvikApp::ShowInterstitialAd(std::make_shared<OnIntersListener>([] {
-                EventManager::Dispatch([] {
-                    if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM();
-                    PlayerData& p = DataManager::Instance().playerData;
-                    p.SuccessiveNoAdsStages = 0;
-                    p.ShowAdsTotalTimes = p.ShowAdsTotalTimes + 1;
-                    if (UIManager* ui = UIManager::Instance()) ui->levelStartTime = Tool::GetDateTimeNow();
-                });
-            }));
+        } else {
+            Adverts::ShowInterstitial(AdPlacement::StageList(), [] {
+                PlayerData& p = DataManager::Instance().playerData;
+                p.SuccessiveNoAdsStages = 0;
+                p.ShowAdsTotalTimes = p.ShowAdsTotalTimes + 1;
+                if (UIManager* ui = UIManager::Instance()) ui->levelStartTime = Tool::GetDateTimeNow();
+            });
         }
     }
     Handle<UIStageList> self(this);

@@ -18,6 +18,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/sdk/SDKCallbackListener.h"
 #include "game/sdk/TalvikApp.h"
+#include "game/shell/Adverts.h"
 #include "game/shell/DataPath.h"
 #include "game/shell/EventManager.h"
 #include "game/shell/EventName.h"
@@ -129,6 +130,7 @@ UIManager* UIManager::Instance() {
 
 void UIManager::ResetForTests() {
     InstanceSlot().reset();
+    Adverts::ResetForTests();
     std::lock_guard<std::mutex> lock(ReportLock());
     Reports().clear();
 }
@@ -311,6 +313,8 @@ void UIManager::OnAppQuit() {
 
 void UIManager::OnAppPause(bool paused) {
     if (paused && startedUp_) SavePlayerData();
+    // On the phone an advert's own screen sends the app to the background until it closes.
+    if (!paused) Adverts::OnAppResumed();
 }
 
 bool UIManager::SavePlayerData() {

@@ -13,6 +13,7 @@
 #include "game/levels/UILevelPass.h"
 #include "game/sdk/OnIntersListener.h"
 #include "game/sdk/TalvikApp.h"
+#include "game/shell/Adverts.h"
 #include "game/shell/DataPath.h"
 #include "game/shell/EventManager.h"
 #include "game/shell/EventName.h"
@@ -59,19 +60,11 @@ void UIManager::GetImgCorrect(Vec3, float) {
     }
 
     // The last level: home, with an interstitial first when one is ready.
-    if (TalvikApp::InterstitialIsReady()) {
-        TalvikApp::CustomEvent(
-            "F_AD-Int_FindDif-Win" + Tool::NumberFormat(curLevel) + "L" + Tool::NumberText(board), "1");
-        if (AudioManager* audio = AudioManager::Instance()) audio->StopBGM();
-        const double level = curLevel;
-        TalvikApp::ShowInterstitialAd(std::make_shared<OnIntersListener>([level] {
-            EventManager::Dispatch([level] {
-                if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM();
-                if (UIManager* ui = UIManager::Instance()) ui->levelStartTime = Tool::GetDateTimeNow();
-                if (level >= 50) TalvikApp::ShowOpenAd();
-            });
-        }));
-    }
+    const double level = curLevel;
+    Adverts::ShowInterstitial(AdPlacement::LastLevel(level), [level] {
+        if (UIManager* ui = UIManager::Instance()) ui->levelStartTime = Tool::GetDateTimeNow();
+        if (level >= 50) TalvikApp::ShowOpenAd();
+    });
     OpenUI(UIName::UIHome, true);
     DestroyUI(levelName);
     CloseUI(UIName::UIMain, false);

@@ -13,6 +13,7 @@
 #include "game/sdk/Order.h"
 #include "game/sdk/SDKCustomEventName.h"
 #include "game/sdk/TalvikApp.h"
+#include "game/shell/Adverts.h"
 #include "game/shell/EventManager.h"
 #include "game/shell/EventName.h"
 #include "game/shell/UIManager.h"
@@ -250,19 +251,11 @@ void UIShop::Grant(const Class_PricingTable& row) {
 }
 
 void UIShop::OnAd() {
-    if (TalvikApp::RewardAdIsReady()) {
-        if (AudioManager* audio = AudioManager::Instance()) audio->StopBGM();
-    } else if (UIManager* ui = UIManager::Instance()) {
-        ui->ShowTips(Tool::GetLanguageStr(17), 1);
-    }
-    TalvikApp::ShowRewardVideoAd(std::make_shared<OnRewardListener>([](double) {
-        EventManager::Dispatch([] {
-            if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM();
-            PlayerData& record = DataManager::Instance().playerData;
-            record.TipsNum = record.TipsNum + 1;
-            EventManager::DispatchEvent(EventName::OnPlayerDataChange);
-        });
-    }));
+    Adverts::ShowRewarded(AdPlacement::ShopFreeHint(), [] {
+        PlayerData& record = DataManager::Instance().playerData;
+        record.TipsNum = record.TipsNum + 1;
+        EventManager::DispatchEvent(EventName::OnPlayerDataChange);
+    });
 }
 
 }  // namespace game

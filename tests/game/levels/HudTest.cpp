@@ -12,6 +12,7 @@
 #include "game/levels/UIMain.h"
 #include "game/sdk/OnIntersListener.h"
 #include "game/sdk/OnRewardListener.h"
+#include "game/shell/Adverts.h"
 #include "game/shell/EventName.h"
 #include "game/shell/UITips.h"
 #include "game/tables/Language.h"
@@ -349,7 +350,7 @@ TEST_F(HudTest, RewardedAdvertClosedEarlyGivesNoHint) {
     host_->Wait(4);
     EXPECT_EQ(Events("FindItemsTips"), 0);
     EXPECT_EQ(record().ShowAdsTotalTimes, 0);
-    EXPECT_TRUE(Hud()->musicWaitsForReward());
+    EXPECT_TRUE(Adverts::MusicHeld());
     ui().OpenLevel(5);
     host_->Frames(2);
     EXPECT_TRUE(MusicOn());
