@@ -106,6 +106,23 @@ TEST_F(PlayLevelTest, BarePictureShowsTheCrossAndFreezesInputForASecond) {
     EXPECT_FALSE(cross->activeSelf());
 }
 
+// A miss while the cross is still fading from the last one starts its fade again: the cross
+// hides two seconds after the later miss, not the first.
+TEST_F(PlayLevelTest, AMissDuringTheCrosssFadeStartsTheFadeAgain) {
+    ASSERT_TRUE(TapBare());
+    host_->Wait(1.1);  // input is back, the cross still shows
+    ASSERT_TRUE(ui().imgWrong);
+    GameObject* cross = ui().imgWrong->gameObject();
+    ASSERT_TRUE(cross->activeSelf());
+    ASSERT_TRUE(TapBare());
+    EXPECT_EQ(Events("WrongOperation"), 2);
+    host_->Wait(1.4);  // 2.5 s after the first miss
+    EXPECT_TRUE(cross->activeSelf());
+    EXPECT_NEAR(ui().imgWrong->color.a, 1, 0.01);
+    host_->Wait(0.8);  // 2.2 s after the second
+    EXPECT_FALSE(cross->activeSelf());
+}
+
 TEST_F(PlayLevelTest, SecondFaultOffersMoreHintsOnceAndVibrationFollowsTheSetting) {
     record().isVibrate = false;
     const int vibrations = eng::Vibration::count();

@@ -73,10 +73,15 @@ TEST_F(ProgressTest, TheLastLevelShowsAReadyInterstitialAndTheOpenAdvertAfterIt)
     EXPECT_TRUE(SentEvent("CUSTOM", "F_AD-Int_FindDif-Win52L20", "1"));
     ASSERT_EQ(Calls("ShowInterstitialAd"), 1);
     EXPECT_TRUE(ui().GetUIActive("UIHome"));  // without waiting for the advert
+    host_->Wait(3);
+    const int64_t before = ui().levelStartTime;
     ASSERT_NE(OnIntersListener::Current(), nullptr);
     OnIntersListener::Current()->onClosed();  // as the SDK's thread would
     host_->Frames(3);
     EXPECT_EQ(Calls("ShowOpenAd"), 1);  // level 50 or more
+    // The level clock starts again when the advert is over.
+    EXPECT_EQ(ui().levelStartTime, Tool::GetDateTimeNow());
+    EXPECT_GT(ui().levelStartTime, before);
 }
 
 TEST_F(ProgressTest, AppendsTheBuildsNewBoardsToTheLevelOrder) {

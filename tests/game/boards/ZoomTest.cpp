@@ -2,6 +2,7 @@
 // the picture never leaving its window.
 #include "BoardGame.h"
 #include "engine/input/Input.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/boards/FindItemsContent.h"
 #include "game/boards/ItemInFind.h"
 
@@ -91,6 +92,43 @@ TEST_F(ZoomTest, OneFingerPansAZoomedPictureButNotPastItsEdges) {
         host_->Run("drag 100 400 1000 1400 0.2\ndrag 100 400 1000 1400 0.2\ndrag 100 400 1000 1400 0.2"));
     host_->Wait(1);
     ExpectCoversWindow("panned to a corner");
+    EXPECT_EQ(Events("WrongOperation"), 0);
+}
+
+// Two fingers moving together carry the picture with their centre; the one-finger scroll view
+// stays out of it while both touch.
+TEST_F(ZoomTest, TwoFingersPanThePictureWithTheirCentre) {
+    ASSERT_TRUE(host_->Run("pinch 540 850 3 0.3"));
+    host_->Wait(0.5);
+    ASSERT_NEAR(Zoom(), 3, 0.1);
+    auto* scroll = window_->GetComponent<ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_TRUE(scroll->enabled());
+    Vec2 a{440, 1920 - 850}, b{640, 1920 - 850};
+    const Vec2 local = picture_->transform().InverseTransformPoint((a + b) * 0.5f);
+    eng::Input::InjectPointerDown(1, a);
+    eng::Input::InjectPointerDown(2, b);
+    host_->Frames(2);
+    EXPECT_FALSE(scroll->enabled());
+    const Vec2 step{-6, 4};  // 120 units left and 80 up in all
+    for (int i = 0; i < 20; ++i) {
+        a += step;
+        b += step;
+        eng::Input::InjectPointerMove(1, a);
+        eng::Input::InjectPointerMove(2, b);
+        host_->Frames(1);
+    }
+    EXPECT_FALSE(scroll->enabled());
+    const Vec2 under = picture_->transform().TransformPoint(local);
+    const Vec2 centre = (a + b) * 0.5f;
+    EXPECT_NEAR(under.x, centre.x, 3);
+    EXPECT_NEAR(under.y, centre.y, 3);
+    EXPECT_NEAR(Zoom(), 3, 0.1);
+    eng::Input::InjectPointerUp(1, a);
+    eng::Input::InjectPointerUp(2, b);
+    host_->Frames(2);
+    EXPECT_TRUE(scroll->enabled());
+    ExpectCoversWindow("after the pan");
     EXPECT_EQ(Events("WrongOperation"), 0);
 }
 

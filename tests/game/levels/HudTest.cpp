@@ -336,6 +336,113 @@ TEST_F(HudTest, BannerOnlyWithoutVip) {
     EXPECT_EQ(Calls("CreateBanner"), 0);
 }
 
+// The top bar: the stage list and both add buttons open their screens over the level; home
+// leaves the level.
+TEST_F(HudTest, TopButtonsOpenTheStageListAndTheShopAndHomeLeavesTheLevel) {
+    Start(3);
+    const std::string level = ui().GetUILevelName(3);
+    struct Case {
+        const char* button;
+        const char* screen;
+    };
+    for (Case c : {Case{"Top/btnStageChoose", "UIStageList"}, Case{"Top/bgTips/btnAdd", "UIShop"},
+                   Case{"Top/btnAddBrain", "UIShop"}}) {
+        SCOPED_TRACE(c.button);
+        EventManager::DispatchEvent(EventName::ShowAddBrainTips);  // as after a second fault
+        ASSERT_FALSE(ui().GetUIActive(c.screen));
+        ASSERT_TRUE(host_->Run(std::string("tap-object UIMain/BG/") + c.button)) << host_->error();
+        host_->Wait(0.5);
+        ASSERT_TRUE(ui().GetUIActive(c.screen));
+        EXPECT_EQ(ui().uis.at(c.screen)->gameObject()->parent(), ui().popUI.get());
+        EXPECT_TRUE(ui().GetUIActive(level));
+        EXPECT_TRUE(Hud()->gameObject()->activeSelf());
+        ui().CloseUI(c.screen, false);
+    }
+    ASSERT_TRUE(host_->Run("tap-object UIMain/BG/Top/btnHome")) << host_->error();
+    host_->Frames(2);
+    EXPECT_TRUE(ui().GetUIActive("UIHome"));
+    EXPECT_FALSE(ui().GetUIIsOpened(level));
+    EXPECT_FALSE(Hud()->gameObject()->activeSelf());
+}
+
+// Once a second the HUD ends a grand prize whose time is up, unless all its stages are passed.
+TEST_F(HudTest, TheOneSecondTickEndsAGrandPrizeWhoseTimeIsUp) {
+    Start(2);
+    ASSERT_EQ(DataManager::Instance().GrandPrizeStage, 30.f);
+    struct Case {
+        int32_t passed;
+        int64_t endsIn;  // seconds from now
+        bool ends;
+    };
+    for (Case c : {Case{5, 0, true}, Case{5, -100, true}, Case{29, -1, true}, Case{5, 3, false},
+                   Case{30, -100, false}}) {
+        SCOPED_TRACE(std::to_string(c.passed) + " passed, ends in " + std::to_string(c.endsIn));
+        const int64_t end = Tool::GetDateTimeNow() + c.endsIn;
+        record().GrandPrizePassStage = c.passed;
+        record().GrandPrizeEndTime = end;
+        host_->Wait(1.05);
+        EXPECT_EQ(record().GrandPrizeEndTime, c.ends ? 0 : end);
+        EXPECT_EQ(record().GrandPrizePassStage, c.ends ? 0 : c.passed);
+    }
+    // A prize still running ends at the tick after its time.
+    record().GrandPrizePassStage = 5;
+    record().GrandPrizeEndTime = Tool::GetDateTimeNow() + 2;
+    host_->Wait(3.05);
+    EXPECT_EQ(record().GrandPrizeEndTime, 0);
+
+    // The tick comes once a second, not every frame: find one, then nothing for most of a second.
+    auto expire = [this] {
+        record().GrandPrizePassStage = 5;
+        record().GrandPrizeEndTime = Tool::GetDateTimeNow() - 1;
+    };
+    auto framesToTick = [this] {
+        for (int f = 1; f <= 120; ++f) {
+            host_->Frames(1);
+            if (record().GrandPrizeEndTime == 0) return f;
+        }
+        return -1;
+    };
+    expire();
+    ASSERT_GT(framesToTick(), 0);
+    expire();
+    EXPECT_GT(framesToTick(), 50);
+
+    // Shown again, the HUD takes the controller's phase: 0.95 s in, the next tick is near.
+    expire();
+    ASSERT_GT(framesToTick(), 0);
+    Hud()->gameObject()->SetActive(false);
+    ui().timeCD = 0.95f;
+    Hud()->gameObject()->SetActive(true);
+    EXPECT_FLOAT_EQ(Hud()->dt, 0.95f);
+    expire();
+    const int frames = framesToTick();
+    EXPECT_GT(frames, 0);
+    EXPECT_LE(frames, 6);
+}
+
+// The SDK's report fills an empty account name (and password) from the advertising id, once.
+TEST_F(HudTest, TheSdkReportFillsAnEmptyAccountFromTheAdvertisingId) {
+    Start(1);
+    ui().DestroyUI("UIHome");  // the home screen fills it too: here the HUD alone
+    struct Case {
+        const char* name;
+        const char* nameAfter;
+        const char* passwordAfter;
+    };
+    for (Case c : {Case{"", "ad-7", "ad-7"}, Case{"kept", "kept", "pw"}}) {
+        SCOPED_TRACE(c.name);
+        record().adid = std::string("ad-7");
+        record().UserName = std::string(c.name);
+        record().Password = std::string("pw");
+        EventManager::DispatchEvent(EventName::IsOrganic);
+        EXPECT_EQ(record().UserName.Get(), c.nameAfter);
+        EXPECT_EQ(record().Password.Get(), c.passwordAfter);
+        if (std::string(c.name).empty()) {
+            EXPECT_EQ(SavedRecord(File("PlayerData.txt"))->UserName.Get(), c.nameAfter);
+        }
+    }
+}
+
 // The desktop gate: its advert placeholder closed early pays nothing; the music comes back with
 // the next level. A watched advert pays out.
 TEST_F(HudTest, RewardedAdvertClosedEarlyGivesNoHint) {

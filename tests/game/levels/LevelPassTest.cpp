@@ -169,9 +169,14 @@ TEST_F(LevelPassTest, InterstitialPacingAndTheAdvertCounters) {
         EXPECT_EQ(record().SuccessiveNoAdsStages, c.vip ? 3 : 4);
         EXPECT_EQ(record().ShowAdsTotalTimes, 4);
         if (!c.shown) continue;
+        host_->Wait(3);
+        const int64_t before = ui().levelStartTime;
         ASSERT_NE(OnIntersListener::Current(), nullptr);
         OnIntersListener::Current()->onClosed();  // as the SDK's thread would
         host_->Frames(3);
+        // The next level's clock (and its hint pulse) starts when the advert is over.
+        EXPECT_EQ(ui().levelStartTime, Tool::GetDateTimeNow());
+        EXPECT_GT(ui().levelStartTime, before);
         const double next = c.level + 1;
         EXPECT_TRUE(SentEvent("CUSTOM", "Int-" + Tool::NumberFormat(next) + "-" + BoardOf(next), "1.0.0"));
         EXPECT_EQ(Calls("ShowOpenAd"), c.openAd ? 1 : 0);

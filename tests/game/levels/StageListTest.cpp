@@ -91,6 +91,20 @@ TEST_F(StageListTest, AReturningPlayerStartsHomeAndStartShowsEveryLevelWithItsLo
     EXPECT_EQ(host_->Find("trsStageListGrid/#52"), nullptr);
 }
 
+// Start tells the SDK that level 0 is passed while no level is.
+TEST_F(StageListTest, StartSendsTheLevelZeroPassWhileNoLevelIsPassed) {
+    for (double unlocked : {1.0, 2.0}) {
+        SCOPED_TRACE(unlocked);
+        BootReturning(unlocked);
+        ASSERT_EQ(record().PassHighestLevel, unlocked - 1);
+        bridge_->Clear();
+        PressStart();
+        EXPECT_EQ(SentEvent("LEVEL", "0", "PASS"), unlocked == 1);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(StageListTest, StartTakesAStoredRecordThatNeverPlayedStraightIntoItsLevel) {
     BootReturning(4, /*firstLogin=*/true);
     PressStart();
@@ -169,11 +183,16 @@ TEST_F(StageListTest, TheFirstEntryFromTheListShowsNoAdvertTheNextOneDoes) {
     host_->Frames(2);
     EXPECT_EQ(ui().curLevel, 5);  // the level opens without waiting for the advert
     ASSERT_EQ(Calls("ShowInterstitialAd"), 1);
+    host_->Wait(3);
+    const int64_t before = ui().levelStartTime;
     ASSERT_NE(OnIntersListener::Current(), nullptr);
     OnIntersListener::Current()->onClosed();  // as the SDK's thread would
     host_->Frames(3);
     EXPECT_EQ(record().ShowAdsTotalTimes, 1);
     EXPECT_EQ(record().SuccessiveNoAdsStages, 0);
+    // The level's clock (and the hint pulse) starts when the advert is over.
+    EXPECT_EQ(ui().levelStartTime, Tool::GetDateTimeNow());
+    EXPECT_GT(ui().levelStartTime, before);
 
     // A VIP player sees none, and one without a ready advert neither.
     record().isVip = true;

@@ -193,6 +193,36 @@ TEST_F(SignInTest, EachFailureStopsTheChainWhereItIs) {
     }
 }
 
+// The server's time on demand, once signed in: its answer sends the record up; no answer, no upload.
+TEST_F(SignInTest, TheServerTimeOnDemandUploadsTheRecordOnItsAnswer) {
+    BootHome();
+    ASSERT_TRUE(host_->Run("sign-in"));
+    SdkAnswers("GuestLogin", "guest-abc");
+    ASSERT_FALSE(Steps().empty());
+    ASSERT_EQ(Steps().back(), "save4");
+    struct Case {
+        bool answers;
+        std::vector<std::string> steps;
+    };
+    const std::vector<std::string> asked(6, "date.php");  // the first attempt and five retries
+    for (const Case& c : {Case{true, {"date.php", "save4"}}, Case{false, asked}}) {
+        SCOPED_TRACE(c.answers ? "answered" : "no answer");
+        server.Clear();
+        next = [this, &c](const FakeRequest& r) {
+            return !c.answers && r.Is("date.php") ? FakeReply::Down() : Fresh(r);
+        };
+        record().TipsNum = 11;
+        UIManager::Instance()->GetSeverTime();
+        host_->Frames(3);
+        EXPECT_EQ(Steps(), c.steps);
+        if (!c.answers) continue;
+        std::string error;
+        auto uploaded = SaveBlob::Read(server.requests().back().Body("gamedata_data"), error);
+        ASSERT_TRUE(uploaded) << error;
+        EXPECT_EQ(uploaded->TipsNum.Get(), 11);
+    }
+}
+
 TEST_F(SignInTest, TheScriptStepAndTheAccountKindOfSignIn) {
     BootHome();
     eng::Prefs::SetInt("guest", 0);

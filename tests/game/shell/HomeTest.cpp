@@ -64,5 +64,21 @@ TEST_F(HomeTest, TheSdkReportFillsAnEmptyAccountNameOnceAndSaves) {
     }
 }
 
+// A destroyed home screen leaves no listener on the bus, and nothing of it runs on the events.
+TEST_F(HomeTest, DestroyedHomeLeavesTheBus) {
+    BootReturning("");
+    const int organic = EventManager::ListenerCount(EventName::IsOrganic);
+    const int language = EventManager::ListenerCount(EventName::OnLanguageChange);
+    UIManager::Instance()->DestroyUI("UIHome");
+    host_->Frames(1);
+    ASSERT_FALSE(UIManager::Instance()->GetUIIsOpened("UIHome"));
+    EXPECT_EQ(EventManager::ListenerCount(EventName::IsOrganic), organic - 1);
+    EXPECT_EQ(EventManager::ListenerCount(EventName::OnLanguageChange), language - 1);
+    record().adid = std::string("ad-7");
+    EventManager::DispatchEvent(EventName::IsOrganic);
+    EventManager::DispatchEvent(EventName::OnLanguageChange);
+    EXPECT_EQ(record().UserName.Get(), "");  // no screen left to fill it
+}
+
 }  // namespace
 }  // namespace game

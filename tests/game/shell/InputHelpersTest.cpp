@@ -4,17 +4,20 @@
 #include <vector>
 
 #include "ShellGame.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
+#include "game/audio/AudioManager.h"
 #include "game/shell/EventPermeate.h"
 #include "game/shell/SetCameraAndCanvas.h"
 #include "game/shell/UGUIEventListener.h"
 #include "game/shell/UICallBack.h"
 #include "game/shell/UIManager.h"
+#include "game/shell/UniversalButton.h"
 #include "game/shell/UniversalToggle.h"
 
 namespace game {
@@ -68,6 +71,32 @@ struct Counts {
         l->onEndDrag = [this](PointerEventData&) { ++endDrag; };
     }
 };
+
+// The game's shared button sounds on every click, besides what its screen does; a plain one is silent.
+TEST_F(InputHelpersTest, TheSharedButtonClicksWithItsSound) {
+    AudioManager* audio = AudioManager::Instance();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_GE(audio->allAudioSource.size(), 2u);
+    AudioSource* effects = audio->allAudioSource[1].get();
+    ASSERT_NE(effects, nullptr);
+    Box("plain", 300, 500, 200, 120)->AddComponent<Button>();
+    auto* shared = Box("shared", 700, 500, 200, 120)->AddComponent<UniversalButton>();
+    int clicks = 0;
+    shared->onClick.AddListener([&clicks] { ++clicks; });
+    host_->Frames(1);
+
+    Tap(300, 500);
+    EXPECT_FALSE(effects->isPlaying());
+    for (int i = 1; i <= 2; ++i) {
+        Tap(700, 500);
+        EXPECT_EQ(clicks, i);
+        EXPECT_TRUE(effects->isPlaying());
+        ASSERT_TRUE(effects->clip());
+        EXPECT_EQ(effects->clip()->name(), "UniversalBtnClick");
+        host_->Wait(0.6);  // the click is over
+        EXPECT_FALSE(effects->isPlaying());
+    }
+}
 
 TEST_F(InputHelpersTest, ToggleShowsEachPictureOnlyInItsState) {
     struct Case {

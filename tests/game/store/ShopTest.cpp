@@ -7,12 +7,14 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
 #include "game/sdk/OnPayListener.h"
 #include "game/sdk/OnRewardListener.h"
 #include "game/sdk/Order.h"
 #include "game/shell/EventName.h"
 #include "game/shell/UITips.h"
 #include "game/store/UIShop.h"
+#include "game/tables/Language.h"
 #include "game/util/Tool.h"
 #include "tests/game/boards/BoardGame.h"
 
@@ -87,6 +89,11 @@ protected:
         host_->Frames(2);
     }
 
+    bool MusicOn() {
+        AudioManager* audio = AudioManager::Instance();
+        return audio && audio->bgAudioSource && audio->bgAudioSource->gameObject()->activeSelf();
+    }
+
     UIShop* shop_ = nullptr;
 };
 
@@ -141,6 +148,31 @@ TEST_F(ShopTest, TextsFollowTheLanguage) {
     EXPECT_EQ(Shown(shop->txtTitle), Tool::GetLanguageStr(15));
     EXPECT_NE(Shown(shop->txtTitle), "SHOP");
     EXPECT_EQ(Shown(shop->txtNoadsCost), "$ 3.99");
+
+    // Switched in the settings while the shop is open: its texts follow at once.
+    record().curLanguage = static_cast<int32_t>(Language::EN);
+    EventManager::DispatchEvent(EventName::OnLanguageChange);
+    EXPECT_EQ(Shown(shop->txtTitle), "SHOP");
+    EXPECT_EQ(Shown(shop->txtCoolDiscount), "Super discount");
+    EXPECT_EQ(Shown(shop->txtBestChoice), "The best choice");
+    EXPECT_EQ(Shown(shop->txtNoads), "Remove ads");
+    EXPECT_EQ(Shown(shop->txtRestore), "restore");
+    EXPECT_EQ(Shown(shop->txtNoadsCost), "$ 3.99");
+}
+
+// Once opened, the shop saves the record on every change of it, even hidden, the HUD gone.
+TEST_F(ShopTest, OnceOpenedTheShopSavesEachChangeOfTheRecord) {
+    OpenShop(3);
+    ui().CloseUI("UIShop", false);
+    ui().DestroyUI("UIMain");  // the HUD saves on a change too
+    host_->Frames(1);
+    for (double tips : {42.0, 43.0}) {
+        const int before = Saves("PlayerData.txt");
+        record().TipsNum = tips;
+        EventManager::DispatchEvent(EventName::OnPlayerDataChange);
+        EXPECT_EQ(Saves("PlayerData.txt"), before + 1);
+        EXPECT_EQ(SavedRecord()->TipsNum.Get(), tips);
+    }
 }
 
 TEST_F(ShopTest, EachKindOfProductIsGrantedOnlyWhenPaidForItself) {
@@ -249,8 +281,10 @@ TEST_F(ShopTest, FreeHintForEachRewardedAdvertReadyOrNot) {
         bridge_->SetResult("RewardAdIsReady", ready);
         const int savesBefore = Saves("PlayerData.txt");
         ScrollToPacks();
+        ASSERT_TRUE(MusicOn());
         ASSERT_TRUE(host_->Run("tap-object trsItemGrid/trsBrainCoinAd/btnAd")) << host_->error();
         EXPECT_EQ(Calls("ShowRewardVideoAd"), 1);  // asked for even when none is ready
+        EXPECT_EQ(MusicOn(), !ready);              // off for the advert
         EXPECT_EQ(Toast(), ready ? "" : "No advertising");
         host_->Wait(1);
         EXPECT_EQ(record().TipsNum, 0);  // nothing before the SDK reports the reward
@@ -262,8 +296,10 @@ TEST_F(ShopTest, FreeHintForEachRewardedAdvertReadyOrNot) {
             host_->Frames(2);
             EXPECT_EQ(record().TipsNum, advert);
             EXPECT_EQ(Shown(shop_->txtTips), std::to_string(advert));
+            EXPECT_TRUE(MusicOn());  // back with the reward
             if (advert == 1) {
                 ASSERT_TRUE(host_->Run("tap-object trsItemGrid/trsBrainCoinAd/btnAd"));
+                EXPECT_EQ(MusicOn(), !ready);
             }
         }
         EXPECT_GT(Saves("PlayerData.txt"), savesBefore);
