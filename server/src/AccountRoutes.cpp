@@ -48,10 +48,20 @@ nlohmann::json AccountRoutes::Register(const SignedRequest& request) {
     const std::string& pass = request.Require("pass");
     if (name.empty() || pass.empty() || name.size() > kMaxNameBytes || pass.size() > kMaxPasswordBytes)
         return {{"code", -1}};
-    if (store_.FindAccount(name)) return {{"code", -2}};
-    // Hashing is slow on purpose; a name taken meanwhile by another request still answers -2.
-    if (!store_.AddAccount(name, PasswordHash::Make(pass, settings_.passwordIterations)))
+    // A registration that committed but answered late is sent again by the game's retries: with the
+    // same password it answers as the first did; another password finds the name taken.
+    auto sameAccount = [&] {
+        auto account = store_.FindAccount(name);
+        return account && account->Matches(pass);
+    };
+    if (store_.FindAccount(name)) return sameAccount() ? Registered(name) : nlohmann::json{{"code", -2}};
+    // Hashing is slow on purpose; a name taken meanwhile by another request answers as above.
+    if (!store_.AddAccount(name, PasswordHash::Make(pass, settings_.passwordIterations)) && !sameAccount())
         return {{"code", -2}};
+    return Registered(name);
+}
+
+nlohmann::json AccountRoutes::Registered(const std::string& name) const {
     return {{"code", 1},
             {"t", SessionToken::Issue(settings_.sessionKey, name, clock_())},
             {"country", settings_.country},

@@ -14,6 +14,7 @@ public:
 private:
     nlohmann::json Login(const SignedRequest& request);
     nlohmann::json Register(const SignedRequest& request);
+    nlohmann::json Registered(const std::string& name) const;
     nlohmann::json ServerList() const;
 
     const Settings& settings_;

@@ -1,11 +1,14 @@
 #include "server/src/GameRoutes.h"
 
+#include "server/src/OutsideText.h"
 #include "server/src/Random.h"
 #include "server/src/SessionToken.h"
 
 namespace srv {
 
 namespace {
+
+constexpr int64_t kMaxSavever = int64_t{1} << 53;
 
 // Standard Base64 with its padding: what the game sends as a save blob.
 bool IsBase64(const std::string& text) {
@@ -22,25 +25,6 @@ bool IsBase64(const std::string& text) {
         }
     }
     return pad <= 2;
-}
-
-// Well-formed UTF-8 (no overlong forms, no surrogates): a nickname is shown to other players.
-bool IsUtf8(const std::string& text) {
-    for (std::size_t i = 0; i < text.size();) {
-        auto c = static_cast<unsigned char>(text[i]);
-        std::size_t n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 9;
-        if (n == 9 || i + n >= text.size()) return false;
-        uint32_t cp = n == 0 ? c : c & (0x3F >> n);
-        for (std::size_t k = 1; k <= n; ++k) {
-            auto d = static_cast<unsigned char>(text[i + k]);
-            if ((d >> 6) != 2) return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += n + 1;
-    }
-    return true;
 }
 
 }  // namespace
@@ -82,6 +66,8 @@ nlohmann::json GameRoutes::Save(const SignedRequest& request) {
     const std::string& token = request.Require("gamedata_pwd");
     int64_t savever = request.RequireInt("gamedata_savever");
     if (!IsBase64(blob)) throw Rejection{400, "malformed field gamedata_data"};
+    // The game counts its saves up from 0 by one; a double (2^53) holds every count it can reach.
+    if (savever < 0 || savever > kMaxSavever) throw Rejection{400, "malformed field gamedata_savever"};
     if (store_.Save(code_, name, secret, token, blob, savever) == SaveResult::Refused) return {{"code", -2}};
     return {{"code", 1}};
 }
@@ -110,7 +96,7 @@ nlohmann::json GameRoutes::SetNickname(const SignedRequest& request) {
     const std::string& nickname = request.Require("nickname");
     const std::string& name = request.Require("uname");
     const std::string& secret = request.Require("secret");
-    if (nickname.empty() || nickname.size() > settings_.maxNicknameBytes || !IsUtf8(nickname))
+    if (nickname.empty() || nickname.size() > settings_.maxNicknameBytes || !IsCleanText(nickname))
         throw Rejection{400, "malformed field nickname"};
     switch (store_.SetNickname(code_, name, secret, nickname)) {
         case NicknameResult::Set:

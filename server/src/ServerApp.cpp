@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/core/Log.h"
+#include "server/src/OutsideText.h"
 #include "server/src/Random.h"
 
 namespace srv {
@@ -86,16 +87,18 @@ void ServerApp::Serve(const Listener& listener, const httplib::Request& req, htt
         res.status = 200;
         res.set_content(SignAnswer(text, request.Time(), settings_.key), kPlain);
     } catch (const Rejection& r) {
-        // The path only: the query may hold a password.
-        eng::Log::Warning("server: refused " + req.path + " from " + req.remote_addr + ": " + r.reason);
+        // The path only: the query may hold a password. What came with the request is escaped, so it
+        // cannot start a line of its own in the log.
+        eng::Log::Warning("server: refused " + ForLog(req.path) + " from " + ForLog(req.remote_addr) + ": " +
+                          ForLog(r.reason));
         res.status = r.status;
         res.set_content(r.reason + "\n", kPlain);
     } catch (const StoreError& e) {
-        eng::Log::Error("server: storage fault on " + req.path + ": " + e.what());
+        eng::Log::Error("server: storage fault on " + ForLog(req.path) + ": " + ForLog(e.what()));
         res.status = 503;
         res.set_content("storage unavailable\n", kPlain);
     } catch (const std::exception& e) {
-        eng::Log::Error("server: fault on " + req.path + ": " + e.what());
+        eng::Log::Error("server: fault on " + ForLog(req.path) + ": " + ForLog(e.what()));
         res.status = 500;
         res.set_content("internal error\n", kPlain);
     }
@@ -118,8 +121,24 @@ bool ServerApp::Bind() {
         server->set_payload_max_length(settings_.maxBodyBytes);
         server->set_read_timeout(5, 0);
         server->set_write_timeout(5, 0);
-        server->Post(".*", [this, listener](const httplib::Request& req, httplib::Response& res) {
-            Serve(listener, req, res);
+        // The body is read here rather than by the library, whose own cap on form bodies (8 KB) is
+        // below the documented maxBodyBytes; the library still refuses a longer Content-Length (413).
+        server->Post(".*", [this, listener](const httplib::Request& req, httplib::Response& res,
+                                            const httplib::ContentReader& read) {
+            httplib::Request full = req;
+            bool tooLarge = false;
+            bool whole = read([&](const char* data, std::size_t size) {
+                tooLarge = full.body.size() + size > settings_.maxBodyBytes;
+                if (tooLarge) return false;
+                full.body.append(data, size);
+                return true;
+            });
+            if (!whole) {
+                res.status = res.status == 413 || tooLarge ? 413 : 400;
+                res.set_content(StatusReason(res.status) + "\n", kPlain);
+                return;
+            }
+            Serve(listener, full, res);
         });
         httplib::Server::HandlerWithResponse onError = [](const httplib::Request&, httplib::Response& res) {
             if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;

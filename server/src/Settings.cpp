@@ -157,8 +157,12 @@ std::optional<Settings> Settings::Parse(const std::string& text, const std::stri
             error = "\"versions\", \"mail\" and \"notices\" must be arrays";
             return std::nullopt;
         }
+    } catch (const json::parse_error& e) {
+        // The parser's own message quotes the text it last read, which may be the key: the place only.
+        error = "the settings are not valid JSON (at byte " + std::to_string(e.byte) + ")";
+        return std::nullopt;
     } catch (const json::exception& e) {
-        error = std::string("the settings are malformed: ") + e.what();
+        error = "a member of the settings has the wrong type (JSON error " + std::to_string(e.id) + ")";
         return std::nullopt;
     }
     return s;

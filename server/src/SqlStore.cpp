@@ -157,10 +157,12 @@ LoadResult SqlStore::Load(const std::string& server, const std::string& name, co
 SaveResult SqlStore::Save(const std::string& server, const std::string& name, const std::string& secret,
                           const std::string& token, const std::string& blob, int64_t savever) {
     return Transaction([&](SqlConnection& c) {
-        // One statement checks the secret and the token and writes, so two devices racing cannot both pass.
+        // One statement checks the secret, the token and the counter and writes, so two devices racing
+        // cannot both pass, and a save played again (or an older one) cannot take the copy back.
         auto rows = c.Query(
             "UPDATE users SET blob = $5, savever = $6 "
-            "WHERE server = $1 AND name = $2 AND secret = $3 AND token = $4 AND token <> '' RETURNING uid",
+            "WHERE server = $1 AND name = $2 AND secret = $3 AND token = $4 AND token <> '' "
+            "AND savever < $6 RETURNING uid",
             {server, name, secret, token, blob, std::to_string(savever)});
         return rows.empty() ? SaveResult::Refused : SaveResult::Saved;
     });

@@ -26,7 +26,8 @@ struct GameUser {
 };
 
 enum class NicknameResult { Set, Taken, NoUser };
-enum class SaveResult { Saved, Refused };  // refused: unknown user, wrong secret or outdated token
+// Refused: unknown user, wrong secret, outdated token, or a counter not above the stored one.
+enum class SaveResult { Saved, Refused };
 enum class GiftResult { Granted, Used, Unknown };
 
 struct LoadResult {

@@ -40,6 +40,39 @@ TEST_F(Endpoints, AccountsLoginRegisterAndTheServerList) {
     EXPECT_EQ(Counts()["accounts"], 1);
 }
 
+TEST_F(Endpoints, ARetriedRegistrationAnswersAsTheFirstDid) {
+    // The first answer came too late for the game, which sends the same registration again.
+    Reply first = Register("ann", "pw");
+    ASSERT_EQ(first.Code(), 1);
+    Reply again = Register("ann", "pw");
+    EXPECT_EQ(again.Code(), 1) << again.body;
+    EXPECT_EQ(again.answer, first.answer);
+    EXPECT_EQ(Register("ann", "pw2").Code(), -2);  // another password: the name is taken
+    EXPECT_EQ(Counts()["accounts"], 1);
+    EXPECT_EQ(LoginServer("s1", "ann", again.answer["t"].get<std::string>()).Code(), 1);
+}
+
+TEST_F(Endpoints, TheGamesChainSignsInWithTheMachineClockInEveryTimeZone) {
+    app_.reset();
+    StartWith(MakeSettings(dir_.File("zones.db")), srv::ServerApp::SystemClock);
+    C().UseRealClock();
+    int n = 0;
+    for (const char* zone : kZones) {
+        ZoneGuard z(zone);
+        std::string name = "p" + std::to_string(++n);
+        ASSERT_EQ(Register(name, "pw").Code(), 1) << zone;
+        ASSERT_EQ(Login(name, "pw").Code(), 1) << zone;
+        Session s = Reenter("s2", name);
+        EXPECT_EQ(Save("s2", name, s, "QUJD", 1).Code(), 1) << zone;
+        EXPECT_EQ(Load("s2", name, s).answer["gamedata_data"], "QUJD") << zone;
+        Reply date = C().Post("/api/api/date.php?", {});
+        int64_t now = std::time(nullptr);
+        // Unix time, not an hour off: the answer is at most a few seconds old.
+        EXPECT_LE(date.answer["systime"].get<int64_t>(), now) << zone;
+        EXPECT_GE(date.answer["systime"].get<int64_t>(), now - 120) << zone;
+    }
+}
+
 TEST_F(Endpoints, GameServerSignInAndNicknames) {
     // A name the account server once signed in but no longer knows.
     EXPECT_EQ(LoginServer("s2", "ghost", srv::SessionToken::Issue(kSessionKey, "ghost", kNow)).Code(), -4);

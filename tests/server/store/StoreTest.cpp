@@ -88,19 +88,34 @@ TEST_P(StoreTest, ASaveNeedsTheTokenOfTheLastLoad) {
     EXPECT_EQ(S().Counts()["saves"], 1);
 }
 
-TEST_P(StoreTest, RacingSavesWithOneTokenAllLandAndNoneAfterANewLoad) {
+TEST_P(StoreTest, RacingSavesWithOneTokenKeepTheHighestCounterAndNoneAfterANewLoad) {
     S().LoginUser("s1", "ann", "sec");
     S().Load("s1", "ann", "sec", "tok");
     std::vector<std::thread> threads;
     std::atomic<int> saved{0};
-    for (int i = 0; i < 8; ++i)
-        threads.emplace_back([&, i] {
-            if (S().Save("s1", "ann", "sec", "tok", "QUJD", i) == srv::SaveResult::Saved) ++saved;
+    auto blob = [](int v) { return "QUJ" + std::string(1, static_cast<char>('A' + v)); };
+    for (int v = 1; v <= 8; ++v)
+        threads.emplace_back([&, v] {
+            if (S().Save("s1", "ann", "sec", "tok", blob(v), v) == srv::SaveResult::Saved) ++saved;
         });
     for (auto& t : threads) t.join();
-    EXPECT_EQ(saved, 8);
-    S().Load("s1", "ann", "sec", "tok2");
+    // Whatever the order, the save counted 8 lands (nothing above it came first) and stays.
+    EXPECT_GE(saved, 1);
+    LoadResult r = S().Load("s1", "ann", "sec", "tok2");
+    EXPECT_EQ(r.savever, 8);
+    EXPECT_EQ(r.blob, blob(8));
     EXPECT_EQ(S().Save("s1", "ann", "sec", "tok", "QUJD", 9), srv::SaveResult::Refused);
+}
+
+TEST_P(StoreTest, ASaveWhoseCounterIsNotAboveTheStoredOneChangesNothing) {
+    S().LoginUser("s1", "ann", "sec");
+    S().Load("s1", "ann", "sec", "tok");
+    ASSERT_EQ(S().Save("s1", "ann", "sec", "tok", "QUJD", 5), srv::SaveResult::Saved);
+    EXPECT_EQ(S().Save("s1", "ann", "sec", "tok", "QUJD", 5), srv::SaveResult::Refused);  // played again
+    EXPECT_EQ(S().Save("s1", "ann", "sec", "tok", "T0xE", 4), srv::SaveResult::Refused);  // older
+    EXPECT_EQ(S().Save("s1", "ann", "sec", "tok", "T0xE", 0), srv::SaveResult::Refused);
+    EXPECT_EQ(S().Load("s1", "ann", "sec", "tok").blob, "QUJD");
+    EXPECT_EQ(S().Save("s1", "ann", "sec", "tok", "TkVX", 6), srv::SaveResult::Saved);
 }
 
 TEST_P(StoreTest, GiftCodesOncePerUserOrOnceAltogether) {
