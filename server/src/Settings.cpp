@@ -125,6 +125,21 @@ std::optional<Settings> Settings::Parse(const std::string& text, const std::stri
         s.maxBodyBytes = Member<std::size_t>(server, "maxBodyBytes", s.maxBodyBytes);
         s.maxUrlBytes = Member<std::size_t>(server, "maxUrlBytes", s.maxUrlBytes);
         s.maxNicknameBytes = Member<std::size_t>(server, "maxNicknameBytes", s.maxNicknameBytes);
+        ConnectionLimits& c = s.connections;
+        c.headerSeconds = Member<int64_t>(server, "headerTimeout", c.headerSeconds);
+        c.requestSeconds = Member<int64_t>(server, "requestTimeout", c.requestSeconds);
+        c.writeSeconds = Member<int64_t>(server, "writeTimeout", c.writeSeconds);
+        c.perAddress = Member<std::size_t>(server, "connectionsPerAddress", c.perAddress);
+        c.maxConnections = Member<std::size_t>(server, "maxConnections", c.maxConnections);
+        c.backlog = Member<int>(server, "listenBacklog", c.backlog);
+        c.workers = Member<std::size_t>(server, "workers", c.workers);
+        if (c.headerSeconds <= 0 || c.requestSeconds < c.headerSeconds || c.writeSeconds <= 0 ||
+            c.perAddress == 0 || c.maxConnections == 0 || c.backlog <= 0) {
+            error =
+                "\"headerTimeout\", \"writeTimeout\", \"connectionsPerAddress\", \"maxConnections\" and "
+                "\"listenBacklog\" must be positive, and \"requestTimeout\" at least \"headerTimeout\"";
+            return std::nullopt;
+        }
         s.passwordIterations = Member<int>(server, "passwordIterations", s.passwordIterations);
         if (s.passwordIterations < 1000) {
             error = "\"passwordIterations\" below 1000 is too weak";
