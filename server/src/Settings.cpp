@@ -34,6 +34,14 @@ std::string Text(const json& value) {
     return value.dump();
 }
 
+bool ParseLimit(const json& limits, const char* name, RateLimit& limit) {
+    auto it = limits.find(name);
+    if (it == limits.end()) return true;
+    limit.burst = Member<double>(*it, "burst", limit.burst);
+    limit.perMinute = Member<double>(*it, "perMinute", limit.perMinute);
+    return limit.burst >= 1 && limit.perMinute > 0;
+}
+
 Listener ParseListener(const json& j, const std::string& baseDir) {
     Listener l;
     l.host = Member<std::string>(j, "host", l.host);
@@ -155,6 +163,15 @@ std::optional<Settings> Settings::Parse(const std::string& text, const std::stri
             error = "\"sessionLifetime\" must be a positive number of seconds";
             return std::nullopt;
         }
+        s.revokeOlderSignIns = Member<bool>(server, "revokeOlderSignIns", s.revokeOlderSignIns);
+        json limits = Member<json>(server, "rateLimits", json::object());
+        if (!limits.is_object() || !ParseLimit(limits, "signIn", s.signInLimit) ||
+            !ParseLimit(limits, "register", s.registerLimit) || !ParseLimit(limits, "logs", s.logLimit) ||
+            !ParseLimit(limits, "logBytes", s.logBytesLimit)) {
+            error = "each of \"rateLimits\" needs a \"burst\" of 1 or more and a positive \"perMinute\"";
+            return std::nullopt;
+        }
+        s.maxLogBytes = Member<std::size_t>(server, "maxLogBytes", s.maxLogBytes);
         s.country = Member<std::string>(server, "country", "");
         s.continent = Member<std::string>(server, "continent", "");
         s.serviceContact = Member<std::string>(server, "qq", "");

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/src/RateLimiter.h"
+
 namespace srv {
 
 // One game server of the server list.
@@ -67,6 +69,14 @@ struct Settings {
     // Signs the sign-in tokens the game servers check; empty = the server makes one for its run.
     std::string sessionKey;
     int64_t sessionLifetime = 30 * 24 * 3600;  // seconds a sign-in token is accepted
+    bool revokeOlderSignIns = false;           // each account sign-in retires the tokens before it
+    // Per peer address: account sign-ins and password changes, registrations, log uploads, and the
+    // bytes of log text kept.
+    RateLimit signInLimit{60, 60};
+    RateLimit registerLimit{20, 10};
+    RateLimit logLimit{60, 60};
+    RateLimit logBytesLimit{256 * 1024, 64 * 1024};
+    std::size_t maxLogBytes = 4096;  // a longer log message is kept cut to this
     std::string country;
     std::string continent;
     std::string serviceContact;  // the "qq" member of a login answer; empty = left out

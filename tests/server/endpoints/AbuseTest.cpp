@@ -71,6 +71,72 @@ TEST_F(Abuse, RequestTextIsEscapedInTheLog) {
     EXPECT_NE(lines[1].find("a\\x0aserver: stopping"), std::string::npos) << lines[1];
 }
 
+TEST_F(Abuse, AGiftCodeOncePerAccountTakesMadeUpIdsOnlyOnce) {
+    Session ann = SignIn("s1", "ann");
+    auto card = [&](const std::string& userid, const std::string& secret) {
+        return C().Post("/api/api/ddl_card.php?act=use3", {{"scode", "s1"},
+                                                           {"userid", userid},
+                                                           {"mac", "ann"},
+                                                           {"code", "WELCOME"},
+                                                           {"pid", "11"},
+                                                           {"cid", "7"},
+                                                           {"secret", secret}});
+    };
+    int granted = 0;
+    for (int i = 0; i < 50; ++i) granted += card("s1" + std::to_string(1000 + i), ann.secret).Code() == 1;
+    EXPECT_EQ(granted, 1);
+    // Without the user's secret nothing is granted, whatever the id.
+    Session bob = SignIn("s1", "bob");
+    EXPECT_EQ(card(bob.uid, "0123456789abcdef0123456789abcdef").Code(), -2);
+    EXPECT_EQ(
+        C().Post("/api/api/ddl_card.php?act=use3",
+                 {{"scode", "s1"}, {"userid", "s19"}, {"mac", "bob"}, {"code", "WELCOME"}, {"cid", "7"}})
+            .status,
+        400);
+    EXPECT_EQ(Counts()["gift_uses"], 1);
+}
+
+TEST_F(Abuse, SignInsRegistrationsAndLogsHaveABudgetPerAddress) {
+    app_.reset();
+    int64_t now = kNow;
+    srv::Settings settings = MakeSettings(dir_.File("limits.db"));
+    settings.signInLimit = {5, 60};   // five at once, then one a second
+    settings.registerLimit = {3, 6};  // three, then one each ten seconds
+    settings.logLimit = {4, 60};
+    settings.logBytesLimit = {450, 60};
+    settings.maxLogBytes = 200;
+    StartWith(settings, [&] { return now; });
+    auto count = [](auto send, int n) {
+        int ok = 0, limited = 0;
+        for (int i = 0; i < n; ++i) {
+            Reply r = send(i);
+            ok += r.status == 200;
+            limited += r.status == 429;
+        }
+        return std::pair{ok, limited};
+    };
+    auto login = [&](int i) { return Login("nobody" + std::to_string(i), "pw"); };
+    EXPECT_EQ(count(login, 8), (std::pair{5, 3}));
+    now += 2;  // two seconds give two more
+    EXPECT_EQ(count(login, 3), (std::pair{2, 1}));
+
+    auto reg = [&](int i) { return Register("new" + std::to_string(i), "pw"); };
+    EXPECT_EQ(count(reg, 5), (std::pair{3, 2}));
+    EXPECT_EQ(Counts()["accounts"], 3);
+    now += 10;
+    EXPECT_EQ(count(reg, 2), (std::pair{1, 1}));
+
+    auto log = [&](int i) {
+        return C().Post("/api/api/qvrt.php?act=log", {{"pid", "11"}, {"log", "Error " + std::to_string(i)}});
+    };
+    EXPECT_EQ(count(log, 6), (std::pair{4, 2}));
+    now += 60;
+    // A long message is kept cut to maxLogBytes, and the bytes kept have their own budget.
+    auto big = [&](int) { return C().Post("/api/api/qvrt.php?act=log", {{"log", std::string(800, 'x')}}); };
+    EXPECT_EQ(count(big, 4), (std::pair{2, 2}));
+    EXPECT_EQ(Counts()["logs"], 6);
+}
+
 // The same refusals whichever store keeps the data.
 class CleanText : public ServerFixture, public ::testing::WithParamInterface<std::string> {
 protected:

@@ -211,6 +211,10 @@ TEST(Settings, RefusesAFileItCannotServeSafely) {
          R"({"key": "k3y-for.tests!0123456", "loginCheck": "x", "server": {"passwordIterations": 1}})",
          R"({"key": "k3y-for.tests!0123456", "loginCheck": "x", "server": {"sessionKey": "short"}})",
          R"({"key": "k3y-for.tests!0123456", "loginCheck": "x", "server": {"sessionLifetime": 0}})",
+         R"({"key": "k3y-for.tests!0123456", "loginCheck": "x", "server": {"rateLimits": {"signIn": {"burst": 0}}}})",
+         R"({"key": "k3y-for.tests!0123456", "loginCheck": "x", "server": {"headerTimeout": 0}})",
+         R"({"key": "k3y-for.tests!0123456", "loginCheck": "x", "server": {"requestTimeout": 5}})",
+         R"({"key": "k3y-for.tests!0123456", "loginCheck": "x", "server": {"connectionsPerAddress": 0}})",
          R"({"key": "k3y-for.tests!0123456", "loginCheck": "x", "server": {"gameServers": [{"code": "s1"}, {"code": "s1"}]}})"}) {
         error.clear();
         EXPECT_FALSE(srv::Settings::Parse(bad, "", error)) << bad;
