@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/bridge/JavaProxy.h"
+#include "engine/core/FloatChars.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -334,7 +335,7 @@ bool TalvikGateDesktop::ApplySetting(Settings& s, const std::string& kv, std::st
     }
     if (key == "ad-length") {
         double d = 0;
-        auto r = std::from_chars(value.data(), value.data() + value.size(), d);
+        auto r = eng::FromChars(value.data(), value.data() + value.size(), d);
         if (r.ec != std::errc() || r.ptr != value.data() + value.size() || d < 0 || d > 600) {
             error = "--sdk ad-length wants seconds between 0 and 600, not '" + value + "'";
             return false;
