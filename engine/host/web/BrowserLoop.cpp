@@ -2,8 +2,10 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,10 +20,27 @@ namespace eng::web {
 namespace {
 
 App* gApp = nullptr;
+// How long the last frames took to compute (ms), for the page's figures.
+std::vector<double> gFrameMs;
+size_t gFrameNext = 0;
+constexpr size_t kFramesKept = 240;
+
+double MedianFrameMs() {
+    if (gFrameMs.empty()) return 0;
+    std::vector<double> t = gFrameMs;
+    std::nth_element(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(t.size() / 2), t.end());
+    return t[t.size() / 2];
+}
 
 void Tick(void* arg) {
     auto* app = static_cast<App*>(arg);
+    const double start = emscripten_get_now();
     app->Frame();
+    const double took = emscripten_get_now() - start;
+    if (gFrameMs.size() < kFramesKept)
+        gFrameMs.push_back(took);
+    else
+        gFrameMs[gFrameNext++ % kFramesKept] = took;
     if (app->running()) return;
     emscripten_cancel_main_loop();
     // The quit handlers saved; the page keeps the record in IndexedDB from the folder's flush.
@@ -77,16 +96,17 @@ EMSCRIPTEN_KEEPALIVE const char* qq_object_rect(const char* path) {
     return out.c_str();
 }
 
-// The screen's size in pixels, whether the game runs, and its clock (engine seconds and frames):
-// a test waits on the game's time, not the wall's.
+// The screen's size in pixels, whether the game runs, its clock (engine seconds and frames: a test
+// waits on the game's time, not the wall's) and the median time of the last frames' work.
 EMSCRIPTEN_KEEPALIVE const char* qq_screen_info() {
     std::string& out = eng::web::Answer();
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "{\"width\":%d,\"height\":%d,\"running\":%s,\"time\":%.4f,\"frames\":%lld}",
-                  eng::Screen::width(), eng::Screen::height(), eng::web::gApp ? "true" : "false",
-                  eng::web::gApp ? eng::Time::time() : 0.0,
-                  static_cast<long long>(eng::web::gApp ? eng::Time::frameCount() : 0));
+    char text[200];
+    std::snprintf(
+        text, sizeof text,
+        "{\"width\":%d,\"height\":%d,\"running\":%s,\"time\":%.4f,\"frames\":%lld,\"frameMs\":%.2f}",
+        eng::Screen::width(), eng::Screen::height(), eng::web::gApp ? "true" : "false",
+        eng::web::gApp ? eng::Time::time() : 0.0,
+        static_cast<long long>(eng::web::gApp ? eng::Time::frameCount() : 0), eng::web::MedianFrameMs());
     out = text;
     return out.c_str();
 }

@@ -290,8 +290,9 @@ TalvikGateDesktop::TalvikGateDesktop(const std::string& dataDir, Settings settin
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     logPath_ = (std::filesystem::path(dataDir) / CallLogName).string();
-    log_ = std::fopen(logPath_.c_str(), "wb");
-    if (!log_) eng::Log::Error("TalvikGate: cannot write the call log '" + logPath_ + "'; calls go unlogged");
+    log_ = settings_.callLog ? std::fopen(logPath_.c_str(), "wb") : nullptr;
+    if (!log_ && settings_.callLog)
+        eng::Log::Error("TalvikGate: cannot write the call log '" + logPath_ + "'; calls go unlogged");
     adid_ = ReadOrCreateAdId(dataDir);
     Reaper().JoinAll();  // the threads of earlier gates, stopped already
     thread_ = std::thread([queue = queue_] { RunThread(queue); });
@@ -326,6 +327,7 @@ bool TalvikGateDesktop::ApplySetting(Settings& s, const std::string& kv, std::st
     if (key == "rewarded") return yesNo("ready", "none", s.rewardedReady);
     if (key == "interstitial") return yesNo("ready", "none", s.interstitialReady);
     if (key == "organic") return yesNo("yes", "no", s.organic);
+    if (key == "call-log") return yesNo("on", "off", s.callLog);
     if (key == "network") {
         bool on = true;
         if (!yesNo("on", "off", on)) return false;
