@@ -153,13 +153,25 @@ test('the browser build', async (t) => {
     await page.close();
   });
 
-  await t.test('a tablet shows the home screen as the phone does', async () => {
+  await t.test('a tablet shows the home screen; a record damaged in storage is set aside', async () => {
     const page = await open(browser, start, tablet);
     // The first tab is closed: this one takes the record.
     await until(page, 'the home screen', () => rect(page, 'btnStart'));
     await gameSeconds(page, 1);
     await page.screenshot({ path: path.join(shots, 'tablet-home.png') });
     assert.deepStrictEqual(page.errors, []);
+
+    // Damage the stored record, as a broken write or a meddling extension would.
+    await page.evaluate(() => {
+      Module.FS.writeFile('/data/PlayerData.txt', new Uint8Array([1, 2, 3, 4, 5]));
+      Module.qqPersist();
+    });
+    await durable(page);
+    page.errors = [];
+    await page.reload();
+    await until(page, 'a new player\'s tutorial', () => rect(page, 'btnStep2'));
+    const files = await page.evaluate(() => Module.FS.readdir('/data'));
+    assert.ok(files.some((f) => f.startsWith('PlayerData.txt.unreadable-')), `set aside: ${files.join(' ')}`);
     await page.close();
   });
 });
