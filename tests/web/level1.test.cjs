@@ -1,5 +1,5 @@
 // The browser build played in headless Chromium: the page loads without a console error, level 1
-// is won by clicks (the tutorial, six items), the result shows, a reload opens on the home screen
+// is won by taps (the tutorial, six items), the result shows, a reload opens on the home screen
 // with the record kept in IndexedDB, a second tab is refused the record, and a page served without
 // cross-origin isolation says what is wrong. The game runs on a fixed step (?fixed-dt), so waits
 // are in game seconds; the wall-clock limits only end a run that hangs.
@@ -85,7 +85,7 @@ async function gameSeconds(page, seconds) {
   await until(page, `${seconds} game seconds`, async () => (await info(page)).frames >= from + seconds / step);
 }
 
-// Clicks the middle of an object, in the page's CSS pixels.
+// Taps the middle of an object, in the page's CSS pixels: a finger on a touch page, else the mouse.
 async function click(page, name) {
   const r = await until(page, name, () => rect(page, name));
   const s = await info(page);
@@ -95,7 +95,8 @@ async function click(page, name) {
   });
   const x = box.left + (r.x + r.w / 2) * box.width / s.width;
   const y = box.top + (r.y + r.h / 2) * box.height / s.height;
-  await page.mouse.click(x, y);
+  if (page.viewport().hasTouch) await page.touchscreen.tap(x, y);
+  else await page.mouse.click(x, y);
 }
 
 const durable = (page) => until(page, 'the record in IndexedDB', () => page.evaluate(
@@ -104,7 +105,8 @@ const record = (page) => page.evaluate(() => {
   try { return Array.from(Module.FS.readFile('/data/PlayerData.txt')).join(','); } catch (e) { return null; }
 });
 
-const phone = { width: 390, height: 844, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
+// The phone is touched with a finger, the tablet clicked with a mouse.
+const phone = { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 const tablet = { width: 820, height: 1180, deviceScaleFactor: 1 };
 
 test('the browser build', async (t) => {
@@ -114,7 +116,7 @@ test('the browser build', async (t) => {
   t.after(async () => { await close(); server.stop(); });
   const start = server.url + 'index.html?fixed-dt=' + step + '&locale=en-US';
 
-  await t.test('level 1 is won by clicks, a reload opens on the home screen with the record, a second tab is refused', async () => {
+  await t.test('level 1 is won by a finger's taps, a reload opens on the home screen with the record, a second tab is refused', async () => {
     const page = await open(browser, start, phone);
     await until(page, 'the tutorial', () => rect(page, 'btnStep2'));
     await gameSeconds(page, 1);
