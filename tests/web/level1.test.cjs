@@ -116,7 +116,7 @@ test('the browser build', async (t) => {
   t.after(async () => { await close(); server.stop(); });
   const start = server.url + 'index.html?fixed-dt=' + step + '&locale=en-US';
 
-  await t.test('level 1 is won by a finger's taps, a reload opens on the home screen with the record, a second tab is refused', async () => {
+  await t.test('level 1 is won by finger taps, a reload opens on the home screen with the record, a second tab is refused', async () => {
     const page = await open(browser, start, phone);
     await until(page, 'the tutorial', () => rect(page, 'btnStep2'));
     await gameSeconds(page, 1);

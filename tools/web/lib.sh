@@ -42,6 +42,16 @@ web_chroot_dir() { printf '%s/chroot-%s-%s\n' "$web_cache" "$web_suite" "$(web_c
 web_mounted=()
 web_mount() {
   local root=$1 m
+  # One web script at a time on a machine (the chroot's /src is one clone); the scripts it calls
+  # run under its hold.
+  if [ -z "${QQ_WEB_HELD:-}" ]; then
+    mkdir -p "$web_cache"
+    exec 9>"$web_cache/use.lock"
+    flock 9
+    export QQ_WEB_HELD=1
+    # A /src left mounted by an interrupted run may be another clone's: ours replaces it.
+    if mountpoint -q "$root/src"; then umount -l "$root/src"; fi
+  fi
   for m in proc dev dev/pts dev/shm sys; do
     mountpoint -q "$root/$m" && continue
     mkdir -p "$root/$m"
@@ -51,6 +61,13 @@ web_mount() {
     esac
     web_mounted=("$root/$m" "${web_mounted[@]}")
   done
+  # /src is the clone. Mounted here, not in web_in: web_in may run in a subshell ($(...)), which
+  # could not hand the mount back for unmounting.
+  mkdir -p "$root/src"
+  if ! mountpoint -q "$root/src"; then
+    mount --bind "$web_root" "$root/src"
+    web_mounted=("$root/src" "${web_mounted[@]}")
+  fi
   trap web_unmount EXIT
   trap 'web_unmount; exit 143' INT TERM
 }
@@ -60,15 +77,11 @@ web_unmount() {
   web_mounted=()
 }
 
-# Runs a command in the chroot with /src bound to the clone, as the caller (root).
+# Runs a command in the chroot (after web_mount), with /src the clone, as the caller (root).
 web_in() {
   local root
   root=$(web_chroot_dir)
-  mkdir -p "$root/src"
-  if ! mountpoint -q "$root/src"; then
-    mount --bind "$web_root" "$root/src"
-    web_mounted=("$root/src" "${web_mounted[@]}")
-  fi
+  mountpoint -q "$root/src" || { web_log "web_in: call web_mount first"; return 1; }
   # The machine's own certificate authorities, for the npm registry (its TLS may pass a proxy).
   local ca=()
   if [ -f /etc/ssl/certs/ca-certificates.crt ]; then
