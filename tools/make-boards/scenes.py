@@ -3,7 +3,8 @@
 A painter returns zones: ("shelf", x0, x1, y, maxh, weight) for a surface things stand on,
 ("area", x0, y0, x1, y1, weight, front_scale, back_scale) for ground or floor where things lie
 strewn (smaller further back), ("float", x0, y0, x1, y1, weight, scale) for sky or water where things
-hang or swim, ("hang", ...) the same for a wall of hooks, ("water", ...) for a sea's surface.
+hang or swim, ("hang", ...) the same for a wall of hooks, ("water", ...) for a sea's surface, and
+("rail", x0, x1, y, maxh, weight) for a rail or an edge things hang from.
 """
 import math
 
@@ -283,7 +284,8 @@ def room(c, rng, theme, variant):
         for s in (floor_y + 40, floor_y + 300):
             shelf(c, 60, 1020, s, shade(wood, 1.1), 14)
             zones.append(("shelf", 80, 1000, s + 6, 220, 1.2))
-        zones.append(("shelf", 90, 990, floor_y + 470, 210, 1.0))
+        # Clothes hang from the rail.
+        zones.append(("rail", 90, 990, floor_y + 707, 220, 1.2))
         zones.append(("area", 20, 20, W - 20, floor_y - 30, 0.8, 1.0, 0.75))
     else:
         # Wall shelves and a table or counter.
@@ -502,9 +504,16 @@ def market(c, rng, theme, variant):
             c.rect(cx, 282, 140, 120, "#c89a5a", rx=4)
             c.line(cx, 340, cx + 140, 340, "#8a6a3a", 3)
         zones.append(("shelf", x0 + 10, x1 - 10, 428, 200, 2.0))
-        zones.append(("hang", x0 + 60, top - 240, x1 - 60, top - 120, 0.35, 0.6))
+        # Tiers of crates behind the counter, and what hangs from the awning.
+        for k2, ty in enumerate((650, 860)):
+            tx0, tx1 = x0 + 30 + k2 * 30, x1 - 30 - k2 * 30
+            c.rect(tx0, ty - 90, tx1 - tx0, 90, c.vgrad(["#8a5a2a", "#b88a50"], ty - 90, ty), rx=3)
+            for cx in range(int(tx0) + 12, int(tx1) - 40, 90):
+                c.line(cx, ty - 80, cx, ty - 10, "#7a4a22", 3, 0.6)
+            shelf(c, tx0, tx1, ty, "#a0703a", 10)
+            zones.append(("shelf", tx0 + 10, tx1 - 10, ty + 6, 170, 1.0))
+        zones.append(("rail", x0 + 40, x1 - 40, top - 80, 110, 0.35))
     zones.append(("area", 20, 20, W - 20, 250, 1.5, 1.0, 0.85))
-    zones.append(("area", 20, 560, W - 20, horizon - 90, 0.8, 0.72, 0.6))
     return zones
 
 

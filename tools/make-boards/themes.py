@@ -245,6 +245,13 @@ FLYERS = {
     "fallen-leaf", "leaf-fluttering-in-wind", "cherry-blossom",
 }
 
+# Pictures that can hang from a rail, a hook or an awning's edge.
+HANGERS = {"t-shirt", "jeans", "dress", "coat", "scarf", "necktie", "kimono", "sari", "lab-coat", "safety-vest",
+           "handbag", "purse", "clutch-bag", "backpack", "closed-umbrella", "shorts", "bikini", "briefs", "socks",
+           "gloves", "watch", "billed-cap", "womans-hat", "top-hat", "banana", "grapes", "hot-pepper", "garlic",
+           "onion", "cherries", "shopping-bags", "basket", "label", "bell", "red-paper-lantern", "ribbon",
+           "one-piece-swimsuit", "ring-buoy", "bucket", "headphone", "guitar", "violin"}
+
 # Pictures that swim or drift in water scenes; everything else there lies on the bottom.
 SWIMMERS = {"tropical-fish", "fish", "blowfish", "octopus", "squid", "jellyfish", "shark", "dolphin", "whale",
             "turtle", "seal", "shrimp", "bubbles", "spouting-whale"}
