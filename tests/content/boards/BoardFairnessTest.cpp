@@ -94,6 +94,47 @@ void InsidePicture(Check& c) {
             }
 }
 
+// The rectangle of the picture every screen shape shows at zoom 1 (y up, as the boards count).
+struct SafeArea {
+    float x0 = 0, y0 = 0, x1 = kPictureW, y1 = kPictureH;
+    std::string error;
+};
+
+const SafeArea& TheSafeArea() {
+    static const SafeArea area = [] {
+        SafeArea a;
+        std::ifstream in(fs::path(HF_SOURCE_DIR) / "tools" / "make-boards" / "safe-area.json");
+        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        if (!j.is_object() || !j["left"].is_number() || !j["top"].is_number() || !j["right"].is_number() ||
+            !j["bottom"].is_number()) {
+            a.error = "tools/make-boards/safe-area.json is missing or lacks left, top, right and bottom";
+            return a;
+        }
+        a.x0 = j["left"].get<float>();
+        a.x1 = j["right"].get<float>();
+        a.y0 = kPictureH - j["bottom"].get<float>();
+        a.y1 = kPictureH - j["top"].get<float>();
+        return a;
+    }();
+    return area;
+}
+
+void InsideSafeArea(Check& c) {
+    const SafeArea& a = TheSafeArea();
+    if (!a.error.empty()) {
+        c.Fail(-1, a.error);
+        return;
+    }
+    for (size_t i = 0; i < c.board.items.size(); ++i)
+        for (const auto& [x, y] : Corners(c.board.items[i]))
+            if (x < a.x0 - 0.05f || y < a.y0 - 0.05f || x > a.x1 + 0.05f || y > a.y1 + 0.05f) {
+                std::ostringstream m;
+                m << "reaches (" << x << ", " << y << "), outside the part every screen shows at zoom 1";
+                c.Fail(static_cast<int>(i), m.str());
+                break;
+            }
+}
+
 void NoOverlap(Check& c) {
     const auto& items = c.board.items;
     for (size_t i = 0; i < items.size(); ++i)
@@ -375,6 +416,7 @@ struct Rule {
 const Rule kRules[] = {
     {"layout", Layout},
     {"inside the picture and the pan area", InsidePicture},
+    {"inside the safe area seen at zoom 1 on every screen", InsideSafeArea},
     {"items do not overlap", NoOverlap},
     {"tap area at least 56 x 56", TapArea},
     {"pictures: items unique, no clutter copies an item", Pictures},
