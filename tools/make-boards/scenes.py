@@ -565,8 +565,29 @@ def desert(c, rng, theme, variant):
         pts = wave(rng, -20, W + 20, horizon - 40 - layer * 140, 40)
         c.poly([(-20, 0)] + pts + [(W + 20, 0)], c.vgrad([shade(col, 0.88), col], 0, horizon - layer * 140))
     c.ellipse(rng.choice([200, 880]), 300, 160, 50, "#b08a5a", 0.6)
-    return [("area", 20, 20, W - 20, horizon - 120, 4.0, 1.0, 0.7),
-            ("float", 40, horizon + 160, W - 40, H - 80, 0.3, 0.7)]
+    # A ruined temple half sunk in the sand: two stone terraces and broken columns, things on them.
+    rx0 = rng.choice([30, 540])
+    rx1 = rx0 + 510
+    stone = mix(p[3], "#d8c0a0", 0.45)
+    zones = []
+    for k, (y0, y1, inset) in enumerate(((420, 580, 0), (580, 760, 90))):
+        x0, x1 = rx0 + inset, rx1 - inset
+        c.rect(x0, y0, x1 - x0, y1 - y0, c.vgrad([shade(stone, 0.78), stone], y0, y1))
+        for by in range(int(y0) + 40, int(y1), 40):
+            c.line(x0, by, x1, by, shade(stone, 0.7), 2, 0.6)
+        for bx in range(int(x0) + 60 + k * 30, int(x1), 120):
+            c.line(bx, y0, bx, y1, shade(stone, 0.7), 2, 0.5)
+        c.rect(x0 - 10, y1 - 8, x1 - x0 + 20, 16, shade(stone, 1.1), rx=3)
+        zones.append(("shelf", x0 + 10, x1 - 10, y1 + 8, 170, 1.3 - 0.4 * k))
+    for k, cx in enumerate((rx0 + 130, rx1 - 150)):
+        h = rng.uniform(120, 260)
+        c.rect(cx, 760, 44, h, shade(stone, 1.05))
+        c.rect(cx - 8, 760 + h - 6, 60, 14, shade(stone, 0.9), rx=3)
+    # Drifts of sand over the temple's foot.
+    c.poly([(rx0 - 40, 380), (rx0 + 120, 450), (rx1 - 100, 440), (rx1 + 40, 380)], shade(p[2], 1.04))
+    return zones + [("area", 20, 20, W - 20, 400, 2.6, 1.0, 0.75),
+                    ("area", 20, 400, W - 20, horizon - 120, 1.0, 0.75, 0.7),
+                    ("float", 40, horizon + 160, W - 40, H - 80, 0.3, 0.7)]
 
 
 def night(c, rng, theme, variant):
