@@ -330,6 +330,25 @@ TEST_F(HudTest, BannerOnlyWithoutVip) {
 
 // The desktop gate: its advert placeholder closed early pays nothing; the music comes back with
 // the next level. A watched advert pays out.
+// The grand prize's deadline comes from the record file, so it may hold any long: the HUD's
+// once-a-second check compares it with now and never overflows.
+TEST_F(HudTest, GrandPrizeDeadlineAnyStoredValueIsComparedSafely) {
+    Start(12);
+    const int64_t now = Tool::GetDateTimeNow();
+    const struct {
+        int64_t endTime;
+        bool expired;
+    } cases[] = {{INT64_MIN, true}, {-1, true},          {0, true},
+                 {now - 5, true},   {now + 3600, false}, {INT64_MAX, false}};
+    for (const auto& c : cases) {
+        record().GrandPrizeEndTime = c.endTime;
+        record().GrandPrizePassStage = 3;
+        host_->Wait(1.1);
+        EXPECT_EQ(record().GrandPrizeEndTime.Get(), c.expired ? 0 : c.endTime) << c.endTime;
+        EXPECT_EQ(record().GrandPrizePassStage.Get(), c.expired ? 0 : 3) << c.endTime;
+    }
+}
+
 TEST_F(HudTest, RewardedAdvertClosedEarlyGivesNoHint) {
     eng::JavaBridge::SetCurrent(nullptr);  // the game installs the desktop gate
     Start(4);
