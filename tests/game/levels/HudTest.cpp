@@ -13,6 +13,7 @@
 #include "game/sdk/OnIntersListener.h"
 #include "game/sdk/OnRewardListener.h"
 #include "game/shell/EventName.h"
+#include "game/shell/UIName.h"
 #include "game/shell/UITips.h"
 #include "game/util/Tool.h"
 #include "tests/game/boards/BoardGame.h"
@@ -240,6 +241,26 @@ TEST_F(HudTest, SkipNeedsThreeHintsAndUnlocksOnlyFromTheNewestLevel) {
         TearDown();
         SetUp();
     }
+}
+
+// One skip changes the record twice (the skip, then the next level's open) and the HUD and the shop
+// both save on each change: the frame's end writes it once.
+TEST_F(HudTest, OneSkipIsOneSave) {
+    Start(1);
+    ui().OpenUI(UIName::UIShop, true);
+    host_->Frames(2);
+    ui().CloseUI(UIName::UIShop, false);  // hidden, it still listens
+    host_->Frames(2);
+    record().TipsNum = 3;
+    const int before = Saves("PlayerData.txt");
+    ASSERT_TRUE(Press("Bottom/btnSkip")) << host_->error();
+    host_->Frames(2);
+    ASSERT_EQ(ui().curLevel, 2);
+    EXPECT_EQ(Saves("PlayerData.txt") - before, 1);
+    auto saved = SavedRecord(File("PlayerData.txt"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->TipsNum.Get(), 1);
+    EXPECT_EQ(saved->UnlockHightestFindItemsLevel.Get(), 2);
 }
 
 TEST_F(HudTest, TheLastLevelCannotBeSkipped) {
