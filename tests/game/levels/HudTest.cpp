@@ -263,6 +263,23 @@ TEST_F(HudTest, OneSkipIsOneSave) {
     EXPECT_EQ(saved->UnlockHightestFindItemsLevel.Get(), 2);
 }
 
+// The fail panel's "No ads" opens the shop over it: a script's tap on Retry would land on the shop,
+// so the step stops the run and names what is on top instead of tapping.
+TEST_F(HudTest, TapOnAButtonCoveredByAnotherScreenStopsTheScript) {
+    Start(12);
+    for (int i = 0; i < 5; ++i) Wrong();
+    ASSERT_EQ(ResultStandIn::opened, 1);
+    ASSERT_TRUE(host_->Run("tap-object UILevelPass/btnNoAds\nwait 1")) << host_->error();
+    ASSERT_TRUE(ui().GetUIActive(UIName::UIShop));
+    const int starts = Events("InitStage");
+    host_->ExpectError("is covered there by");
+    EXPECT_FALSE(host_->Run("tap-object trsFail/btnRetry"));
+    EXPECT_NE(host_->error().find("trsFail/btnRetry' is covered there by '"), std::string::npos)
+        << host_->error();
+    EXPECT_NE(host_->error().find("UIShop"), std::string::npos) << host_->error();
+    EXPECT_EQ(Events("InitStage"), starts) << "Retry was not pressed";
+}
+
 TEST_F(HudTest, TheLastLevelCannotBeSkipped) {
     Start(1);
     const double last = ui().GetCurLevelConfigCount();
