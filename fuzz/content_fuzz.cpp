@@ -1,6 +1,7 @@
 // libFuzzer target: the content readers (prefab, animation clip, material, a sprite's slicing file)
 // must log and refuse any bytes they cannot use, never abort, overflow or loop. Every reader gets
-// the same bytes; a prefab that parses is also built into a scene.
+// the same bytes; a prefab that parses is also built into a scene (objects and their transforms; the
+// UI's components are left out to keep the fuzz build small, so they are logged as unknown).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,11 +13,9 @@
 #include "engine/resources/MaterialLoader.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/SpriteLoader.h"
-#include "engine/ui/UISystem.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     eng::Log::SetConsoleEnabled(false);
-    eng::RegisterUIComponents();
     return 0;
 }
 
