@@ -16,6 +16,7 @@
 #include "game/shell/EventName.h"
 #include "game/shell/UIName.h"
 #include "game/shell/UITips.h"
+#include "game/state/RecordSaver.h"
 #include "game/tables/Language.h"
 #include "game/util/Tool.h"
 #include "tests/game/boards/BoardGame.h"
@@ -473,6 +474,8 @@ TEST_F(HudTest, TheSdkReportFillsAnEmptyAccountFromTheAdvertisingId) {
         record().UserName = std::string(c.name);
         record().Password = std::string("pw");
         EventManager::DispatchEvent(EventName::IsOrganic);
+        host_->Frames(1);  // the frame's save, written by the saver
+        RecordSaver::Wait();
         EXPECT_EQ(record().UserName.Get(), c.nameAfter);
         EXPECT_EQ(record().Password.Get(), c.passwordAfter);
         if (std::string(c.name).empty()) {

@@ -13,6 +13,7 @@
 #include "game/sdk/Order.h"
 #include "game/shell/EventName.h"
 #include "game/shell/UITips.h"
+#include "game/state/RecordSaver.h"
 #include "game/store/UIShop.h"
 #include "game/tables/Language.h"
 #include "game/util/Tool.h"
@@ -167,10 +168,10 @@ TEST_F(ShopTest, OnceOpenedTheShopSavesEachChangeOfTheRecord) {
     ui().DestroyUI("UIMain");  // the HUD saves on a change too
     host_->Frames(1);
     for (double tips : {42.0, 43.0}) {
-        const int before = Saves("PlayerData.txt");
         record().TipsNum = tips;
         EventManager::DispatchEvent(EventName::OnPlayerDataChange);
-        EXPECT_EQ(Saves("PlayerData.txt"), before + 1);
+        host_->Frames(1);  // the frame's save, written by the saver
+        RecordSaver::Wait();
         EXPECT_EQ(SavedRecord()->TipsNum.Get(), tips);
     }
 }
