@@ -173,7 +173,7 @@ struct Fixture {
         ro.headless = true;
         renderer = Renderer::Create(ro);
         if (!renderer) return;
-        root = fs::temp_directory_path() / "bench_zoom_content";
+        root = fs::temp_directory_path() / ("bench_zoom_content-" + std::to_string(::getpid()));
         fs::create_directories(root / "Board");
         std::ofstream(root / "Board/background.svg") << Background();
         for (int i = 0; i < kEmoji; ++i)
