@@ -5,6 +5,7 @@
 // resident memory after zooming to 6 and panning over the whole picture. Every frame is finished
 // (a pixel read back) before it is timed.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
