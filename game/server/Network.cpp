@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <nlohmann/json.hpp>
 
@@ -24,18 +25,26 @@ std::unique_ptr<Network>& Instance() {
     return instance;
 }
 
-// One raw attempt: a form POST through the engine's request pump, waited on frame by frame.
-eng::Routine RawAttempt(std::string url, std::string body, int timeoutSeconds, TextCallback done) {
-    eng::net::HttpOptions options;
-    options.timeoutMs = timeoutSeconds > 0 ? static_cast<long>(timeoutSeconds) * 1000 : 0;
-    auto request = eng::net::HttpPump::Instance().Post(url, std::move(body),
-                                                       "application/x-www-form-urlencoded", options);
+// One raw attempt: a form POST through the engine's request pump, waited on frame by frame until
+// it ends or its time budget on the client's clock runs out.
+eng::Routine RawAttempt(std::string url, std::string body, int timeoutSeconds, Network::Clock clock,
+                        TextCallback done) {
+    auto request =
+        eng::net::HttpPump::Instance().Post(url, std::move(body), "application/x-www-form-urlencoded");
     // A routine cut short (its host gone) stops its transfer too.
     struct StopWithRoutine {
         eng::net::HttpRequestPtr request;
         ~StopWithRoutine() { request->Cancel(); }
     } stop{request};
-    co_await request;
+    const double start = clock();
+    while (!request->IsDone()) {
+        if (timeoutSeconds > 0 && clock() - start >= timeoutSeconds) {
+            request->Cancel();
+            done(false, "no answer within " + std::to_string(timeoutSeconds) + " s");
+            co_return;
+        }
+        co_await eng::NextFrame{};
+    }
     if (request->ok()) {
         done(true, request->body());
     } else {
@@ -61,10 +70,15 @@ struct Network::RetryState {
 };
 
 Network::Network() {
+    clock = &Network::SteadySeconds;
     transport = [this](const std::string& url, const Fields& body, TextCallback done) {
         StartDefaultTransport(url, body, std::move(done));
     };
     GetKorvFW();
+}
+
+double Network::SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 Network::~Network() {
@@ -238,7 +252,8 @@ void Network::StartDefaultTransport(const std::string& url, const Fields& body, 
         if (!form.empty()) form += '&';
         form += eng::net::FormEncode(key) + "=" + eng::net::FormEncode(value);
     }
-    host->StartRoutine(RawAttempt(url, std::move(form), Timeout, std::move(done)));
+    host->StartRoutine(
+        RawAttempt(url, std::move(form), Timeout, clock ? clock : &Network::SteadySeconds, std::move(done)));
 }
 
 KorvFW* Network::GetKorvFW() {

@@ -102,6 +102,11 @@ public:
     // answer handling replace it with a fake that answers at once or on a later frame.
     using Transport = std::function<void(const std::string& url, const Fields& body, TextCallback done)>;
     Transport transport;
+    // Monotonic seconds that measure each attempt's time budget (`Timeout`): the steady clock by
+    // default. Tests hand in their own, so a loaded machine cannot turn a slow answer into a time-out.
+    using Clock = std::function<double()>;
+    Clock clock;
+    static double SteadySeconds();
 
     static KorvFW* GetKorvFW();
 

@@ -34,14 +34,23 @@ File OpenKeeping(const std::string& path) {
     return File(f, &std::fclose);
 }
 
-Routine Download(std::string url, std::string filePath, int timeoutSeconds, Progress callBack) {
-    const long timeoutMs = timeoutSeconds > 0 ? static_cast<long>(timeoutSeconds) * 1000 : 0;
-    net::HttpOptions headOptions;
-    headOptions.timeoutMs = timeoutMs;
-    StopWithRoutine head{net::HttpPump::Instance().Head(url, headOptions)};
-    co_await head.request;
+// Whether a time budget of `seconds` (0: none) on the client's clock has run out since `start`.
+bool Expired(const Network::Clock& clock, double start, int seconds) {
+    return seconds > 0 && clock() - start >= seconds;
+}
+
+Routine Download(std::string url, std::string filePath, int timeoutSeconds, Network::Clock clock,
+                 Progress callBack) {
+    StopWithRoutine head{net::HttpPump::Instance().Head(url)};
+    const double headStart = clock();
+    while (!head.request->IsDone()) {
+        if (Expired(clock, headStart, timeoutSeconds)) head.request->Cancel();
+        if (!head.request->IsDone()) co_await NextFrame{};
+    }
     if (!head.request->ok()) {
-        Log::Error("DownloadFile: " + url + ": " + head.request->error());
+        const std::string why =
+            head.request->error() == "cancelled" ? "no answer within the time-out" : head.request->error();
+        Log::Error("DownloadFile: " + url + ": " + why);
         co_return;
     }
     const int64_t total = head.request->contentLength();
@@ -67,18 +76,23 @@ Routine Download(std::string url, std::string filePath, int timeoutSeconds, Prog
     const int64_t start = now;
     net::HttpOptions getOptions;
     getOptions.headers.push_back("Range: bytes=" + std::to_string(now) + "-" + std::to_string(total));
-    getOptions.connectTimeoutMs = timeoutMs;
     getOptions.stallSeconds = 30;  // a transfer that stops moving ends as an error
     StopWithRoutine get{net::HttpPump::Instance().Get(url, getOptions)};
     if (get.request->IsDone() && !get.request->ok()) {
         Log::Error("DownloadFile: " + url + ": " + get.request->error());
         co_return;
     }
+    // The answer's status line has the time-out to arrive in; the body then takes what it takes.
+    const double getStart = clock();
     size_t index = 0;
     bool statusSeen = false;
     while (now < total && !Network::instance().Pause) {
         co_await NextFrame{};
         const net::HttpRequest& r = *get.request;
+        if (!statusSeen && r.status() == 0 && !r.IsDone() && Expired(clock, getStart, timeoutSeconds)) {
+            Log::Error("DownloadFile: " + url + ": no answer within the time-out");
+            co_return;
+        }
         if (!statusSeen && r.status() != 0) {
             statusSeen = true;
             // A server that ignores the range sends the whole file: skip what the file holds.
@@ -116,7 +130,8 @@ void Network::DownloadFile(const std::string& url, const std::string& filePath,
         Log::Error("DownloadFile: no scene to run the download in");
         return;
     }
-    host->StartRoutine(Download(url, filePath, Timeout, std::move(callBack)));
+    host->StartRoutine(
+        Download(url, filePath, Timeout, clock ? clock : &Network::SteadySeconds, std::move(callBack)));
 }
 
 }  // namespace game::TalvikFW

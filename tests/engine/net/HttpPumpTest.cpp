@@ -15,9 +15,10 @@ namespace {
 using test_support::DroppingListener;
 using test_support::LoopbackServer;
 
-// Polls as frames would until the request ends; loopback is real time, so the budget is generous.
-bool PollUntilDone(HttpPump& pump, const HttpRequest& r, int budget = 2000) {
-    for (int i = 0; i < budget && !r.IsDone(); ++i) {
+// Polls as frames would until the request ends; a minute of real time bounds only a hang.
+bool PollUntilDone(HttpPump& pump, const HttpRequest& r) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!r.IsDone() && std::chrono::steady_clock::now() < end) {
         pump.Poll();
         if (!r.IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -89,9 +90,14 @@ TEST(HttpPump, FailuresTable) {
 TEST(HttpPump, APollReturnsWhileARequestHangs) {
     LoopbackServer server;
     ASSERT_TRUE(server.ok());
-    server.Route("/hang", Fixed(200, "late", 5));
+    auto gate = std::make_shared<LoopbackServer::Gate>();
+    server.Route("/hang", LoopbackServer::HeldUntil(gate, Fixed(200, "late")));
     HttpPump pump;
     auto r = pump.Get(server.url("/hang"));
+    while (gate->waiting() == 0) {
+        pump.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     // Each poll comes back with the request still open: a frame is never held up by it.
     for (int i = 0; i < 20; ++i) {
         pump.Poll();
@@ -111,7 +117,7 @@ TEST(HttpPump, ASelfSignedCertificateIsRefused) {
     server.Route("/ok", Fixed(200, "should not be read"));
     HttpPump pump;
     HttpOptions o;
-    o.timeoutMs = 5000;
+    o.timeoutMs = 60000;  // only so that a broken handshake cannot hang the test
     auto r = pump.Post(server.url("/ok"), "", "application/x-www-form-urlencoded", o);
     ASSERT_TRUE(PollUntilDone(pump, *r));
     EXPECT_FALSE(r->ok());
@@ -137,7 +143,8 @@ TEST(HttpPump, HeadGivesTheLengthAndARangeArrivesWhileItRuns) {
     o.headers = {"Range: bytes=1000-" + std::to_string(bytes.size())};
     auto get = pump.Get(server.url("/file"), o);
     bool partialSeen = false;
-    for (int i = 0; i < 2000 && !get->IsDone(); ++i) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!get->IsDone() && std::chrono::steady_clock::now() < end) {
         pump.Poll();
         if (!get->IsDone() && !get->body().empty()) partialSeen = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -27,19 +27,17 @@ protected:
         served_.resize(300 * 1024);
         for (size_t i = 0; i < served_.size(); ++i) served_[i] = static_cast<char>((i * 131) ^ (i >> 9));
     }
-    // Not a test of time-outs: a loaded machine may take more than the default second to connect.
-    eng::TestHost& Boot(LoopbackServer& server) {
-        eng::TestHost& host = BootWith(server);
-        Net().Timeout = 10;
-        return host;
-    }
+    eng::TestHost& Boot(LoopbackServer& server) { return BootWith(server); }
     std::string served_;
 };
 
 TEST_F(NetworkDownload, PausesAndResumesFromTheFilesLength) {
     LoopbackServer server;
     ASSERT_TRUE(server.ok());
-    server.ServeFile("/static/pack.bin", served_, 8 * 1024, 10);
+    // The server stops at 40 KiB until the test lets it go on: the pause lands there exactly.
+    const int64_t held = 40 * 1024;
+    auto gate = std::make_shared<LoopbackServer::Gate>();
+    server.ServeFile("/static/pack.bin", served_, 8 * 1024, 0, true, gate, static_cast<size_t>(held));
     auto& host = Boot(server);
     const std::string path = File("downloads/packs/pack.bin");  // the folders do not exist yet
     const int64_t total = static_cast<int64_t>(served_.size());
@@ -52,13 +50,14 @@ TEST_F(NetworkDownload, PausesAndResumesFromTheFilesLength) {
         lastTotal = t;
     };
     Net().DownloadFile(server.url("/static/pack.bin"), path, progress);
-    ASSERT_TRUE(FramesUntil([&] { return lastNow > 32 * 1024; }));
+    ASSERT_TRUE(FramesUntil([&] { return lastNow == held && gate->waiting() == 1; }));
     Net().Pause = true;
     host.Frames(5);
     const int64_t paused = static_cast<int64_t>(std::filesystem::file_size(path));
     EXPECT_EQ(lastTotal, total);
-    EXPECT_LT(paused, total);
+    EXPECT_EQ(paused, held);
     EXPECT_EQ(paused, lastNow);
+    gate->Release();
     host.Frames(20);
     EXPECT_EQ(static_cast<int64_t>(std::filesystem::file_size(path)), paused);  // nothing after the pause
     EXPECT_TRUE(ReadAll(path) == served_.substr(0, static_cast<size_t>(paused)));

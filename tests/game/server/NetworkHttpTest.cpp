@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Time.h"
 #include "engine/net/HttpPump.h"
 #include "tests/game/server/ServerGame.h"
 
@@ -87,7 +88,6 @@ TEST_F(NetworkHttp, FaultsTable) {
     DroppingListener dropping;
     ASSERT_TRUE(server.ok());
     server.Route("/500", Fixed(500, "oops"));
-    server.Route("/slow", Fixed(200, "late", 2.5));
     server.Route("/garbage", Fixed(200, "<html>not for you</html>"));
     server.Route("/digest", Fixed(200, "{\"code\":1}|&&|00000000000000000000000000000000"));
     auto& host = BootWith(server);
@@ -101,9 +101,9 @@ TEST_F(NetworkHttp, FaultsTable) {
         int attempts;  // at most retry + 1
         bool ok;       // an answer (absent document) or a failure (NoNetwork)
     };
+    // The client's clock stands still: no attempt here can run out of time.
     const std::vector<Case> cases = {
         {"HTTP error", "/500", false, 2, 3, false},
-        {"past the one-second time-out", "/slow", false, 1, 2, false},
         {"dropped connections", "/drop", true, 2, 3, false},
         {"garbage: one attempt, absent document", "/garbage", false, 5, 1, true},
         {"a bad digest: one attempt, absent document", "/digest", false, 5, 1, true},
@@ -113,11 +113,6 @@ TEST_F(NetworkHttp, FaultsTable) {
         Outcome o;
         const std::string url = (c.dropped ? dropping.url(c.path) : server.url(c.path)) + "?time=7";
         Net().Post(url, 7, c.retry, {}, Into(o));
-        if (c.path == "/slow") {
-            // The frame returns while the attempt is still out there.
-            host.Frames(1);
-            EXPECT_EQ(o.calls, 0) << c.what;
-        }
         ASSERT_TRUE(FramesUntil([&] { return o.calls > 0; })) << c.what;
         host.Frames(30);  // nothing more comes
         EXPECT_EQ(o.calls, 1) << c.what;
@@ -131,6 +126,34 @@ TEST_F(NetworkHttp, FaultsTable) {
             EXPECT_EQ((*o.doc)["errorcode"], ErrorCode::NoNetwork) << c.what;
         }
     }
+}
+
+TEST_F(NetworkHttp, AnAttemptTimesOutWhenItsSecondOnTheClientsClockIsUp) {
+    LoopbackServer server;
+    ASSERT_TRUE(server.ok());
+    auto held = std::make_shared<LoopbackServer::Gate>();
+    server.Route("/slow", LoopbackServer::HeldUntil(held, Fixed(200, "late")));
+    auto& host = BootWith(server);
+    Outcome o;
+    Net().Post(server.url("/slow?time=7"), 7, 1, {}, Into(o));
+    ASSERT_TRUE(FramesUntil([&] { return held->waiting() == 1; }));
+    // Just short of the second: the frames return while the attempt is still out there.
+    Advance(0.9);
+    host.Frames(5);
+    EXPECT_EQ(o.calls, 0);
+    EXPECT_EQ(server.hits("/slow"), 1);
+    Advance(0.1);
+    ASSERT_TRUE(FramesUntil([&] { return held->reached() == 2; }));  // the retry
+    EXPECT_EQ(o.calls, 0);
+    Advance(1.0);
+    ASSERT_TRUE(FramesUntil([&] { return o.calls > 0; }));
+    held->Release();
+    host.Frames(30);
+    EXPECT_EQ(o.calls, 1);
+    EXPECT_FALSE(o.ok);
+    ASSERT_NE(o.doc, nullptr);
+    EXPECT_EQ((*o.doc)["errorcode"], ErrorCode::NoNetwork);
+    EXPECT_EQ(server.hits("/slow"), 2);
 }
 
 TEST_F(NetworkHttp, ASelfSignedServerIsRefused) {
@@ -151,20 +174,24 @@ TEST_F(NetworkHttp, ASelfSignedServerIsRefused) {
 TEST_F(NetworkHttp, TenRequestsInFlightLeaveEveryFrameFree) {
     LoopbackServer server;
     ASSERT_TRUE(server.ok());
-    server.Route("/hang", LoopbackServer::SignedAnswer("{\"code\":1}", kKey, 0.8));
+    auto held = std::make_shared<LoopbackServer::Gate>();
+    server.Route("/hang",
+                 LoopbackServer::HeldUntil(held, LoopbackServer::SignedAnswer("{\"code\":1}", kKey)));
     auto& host = BootWith(server);
-    Net().Timeout = 3;
     std::vector<Outcome> outcomes(10);
     for (auto& o : outcomes) Net().Post(server.url("/hang?time=1"), 1, 0, {}, Into(o));
-    int framesWhileWaiting = 0;
+    ASSERT_TRUE(FramesUntil([&] { return held->waiting() == 10; }));
+    // Frames go on while the server sits on every answer.
+    const int64_t frame = eng::Time::frameCount();
+    host.Frames(20);
+    EXPECT_EQ(eng::Time::frameCount(), frame + 20);
+    for (const auto& o : outcomes) EXPECT_EQ(o.calls, 0);
+    held->Release();
     ASSERT_TRUE(FramesUntil([&] {
-        ++framesWhileWaiting;
         for (const auto& o : outcomes)
             if (o.calls == 0) return false;
         return true;
     }));
-    // Frames went on the whole time the server sat on the answers.
-    EXPECT_GT(framesWhileWaiting, 5);
     EXPECT_TRUE(host.ok());
     for (const auto& o : outcomes) {
         EXPECT_EQ(o.calls, 1);

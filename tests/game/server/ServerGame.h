@@ -1,9 +1,12 @@
 #pragma once
 // The game booted headless with a server settings file that points every role at a loopback
-// server of the test's own; frames are stepped until a request ends (loopback is real time).
+// server of the test's own. The client's time budgets run on a clock the test advances, so a
+// request times out when the test says and never because the machine is slow; frames are stepped
+// until a request ends, with a wide real-time bound only for a test that would otherwise hang.
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -43,18 +46,25 @@ protected:
         host_.reset();
         host_ = std::make_unique<eng::TestHost>(s);
         EXPECT_TRUE(host_->ok());
+        // (Offline, the client is left unmade, as the game leaves it.)
+        if (TalvikFW::Config::configured) Net().clock = [clock = clock_] { return *clock; };
         return *host_;
     }
-    // Steps frames until done() or the budget runs out; false when it ran out.
-    bool FramesUntil(const std::function<bool()>& done, int budget = 3000) {
-        for (int i = 0; i < budget; ++i) {
-            if (done()) return true;
+    // Moves the client's clock on: attempts whose budget it passes time out in the next frame.
+    void Advance(double seconds) { *clock_ += seconds; }
+    // Steps frames until done(); false when a minute of real time went by first.
+    bool FramesUntil(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
             host_->Frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return done();
+        return true;
     }
     static TalvikFW::Network& Net() { return TalvikFW::Network::instance(); }
+
+    std::shared_ptr<double> clock_ = std::make_shared<double>(1000.0);
 };
 
 }  // namespace game

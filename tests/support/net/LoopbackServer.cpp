@@ -107,6 +107,7 @@ void LoopbackServer::Route(const std::string& path, Behaviour behaviour) {
         Record(r);
         const Answer a = behaviour(r);
         if (a.delaySeconds > 0) Nap(a.delaySeconds, stopping_);
+        if (a.gate) a.gate->Wait(stopping_);
         res.status = a.status;
         res.set_content(a.body, "text/plain; charset=utf-8");
     };
@@ -115,10 +116,10 @@ void LoopbackServer::Route(const std::string& path, Behaviour behaviour) {
 }
 
 void LoopbackServer::ServeFile(const std::string& path, std::string bytes, size_t chunk, int pauseMs,
-                               bool honourRange) {
+                               bool honourRange, GatePtr gate, size_t holdAt) {
     auto data = std::make_shared<std::string>(std::move(bytes));
-    impl_->server->Get(path, [this, data, chunk, pauseMs, honourRange](const httplib::Request& req,
-                                                                       httplib::Response& res) {
+    impl_->server->Get(path, [this, data, chunk, pauseMs, honourRange, gate, holdAt](
+                                 const httplib::Request& req, httplib::Response& res) {
         Record(ToRequest(req));
         // The range is served here, its end clamped to the file as HTTP wants (this library's own
         // range handling runs past the end of a provider's data).
@@ -135,15 +136,18 @@ void LoopbackServer::ServeFile(const std::string& path, std::string bytes, size_
             res.set_header("Content-Range", "bytes " + std::to_string(begin) + "-" + std::to_string(end - 1) +
                                                 "/" + std::to_string(data->size()));
         }
-        res.set_content_provider(
-            end - begin, "application/octet-stream",
-            [this, data, begin, chunk, pauseMs](size_t offset, size_t length, httplib::DataSink& sink) {
-                if (stopping_) return false;
-                const size_t n = std::min(chunk, length);
-                sink.write(data->data() + begin + offset, n);
-                std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
-                return true;
-            });
+        res.set_content_provider(end - begin, "application/octet-stream",
+                                 [this, data, begin, chunk, pauseMs, gate, holdAt](
+                                     size_t offset, size_t length, httplib::DataSink& sink) {
+                                     if (stopping_) return false;
+                                     const size_t at = begin + offset;
+                                     if (gate && at == holdAt && !gate->Wait(stopping_)) return false;
+                                     size_t n = std::min(chunk, length);
+                                     if (gate && at < holdAt) n = std::min(n, holdAt - at);
+                                     sink.write(data->data() + begin + offset, n);
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+                                     return true;
+                                 });
     });
 }
 
@@ -169,6 +173,22 @@ LoopbackServer::Behaviour LoopbackServer::SignedAnswer(std::string text, std::st
     return [text, key, delaySeconds](const Request& r) {
         auto it = r.params.find("time");
         return Answer{200, Signed(text, it == r.params.end() ? "" : it->second, key), delaySeconds};
+    };
+}
+
+bool LoopbackServer::Gate::Wait(const std::atomic<bool>& stopping) {
+    ++reached_;
+    ++waiting_;
+    while (!released_ && !stopping) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    --waiting_;
+    return released_;
+}
+
+LoopbackServer::Behaviour LoopbackServer::HeldUntil(GatePtr gate, Behaviour behaviour) {
+    return [gate, behaviour](const Request& r) {
+        Answer a = behaviour(r);
+        a.gate = gate;
+        return a;
     };
 }
 

@@ -17,6 +17,22 @@ namespace test_support {
 
 class LoopbackServer {
 public:
+    // Holds answers until the test releases them: the test, not the machine's speed, decides when
+    // a request is answered.
+    class Gate {
+    public:
+        void Release() { released_ = true; }
+        bool released() const { return released_; }
+        int waiting() const { return waiting_; }  // requests held at the gate now
+        int reached() const { return reached_; }  // requests that ever reached it
+        // Waits until released; false when the server stops first.
+        bool Wait(const std::atomic<bool>& stopping);
+
+    private:
+        std::atomic<bool> released_{false};
+        std::atomic<int> waiting_{0}, reached_{0};
+    };
+    using GatePtr = std::shared_ptr<Gate>;
     struct Request {
         std::string method, path, query, body, range;
         std::map<std::string, std::string> params;  // query and form fields
@@ -25,6 +41,7 @@ public:
         int status = 200;
         std::string body;
         double delaySeconds = 0;  // before answering
+        GatePtr gate;             // when set, the answer waits for its release
     };
     // How a path answers one request.
     using Behaviour = std::function<Answer(const Request&)>;
@@ -41,8 +58,9 @@ public:
     void Route(const std::string& path, Behaviour behaviour);  // GET and POST
     // Served with ranges and HEAD, chunk bytes at a time with a pause between chunks; with
     // honourRange false every GET gets the whole file with status 200, as some servers do.
+    // With a gate, the bytes from offset holdAt of the file on wait for its release.
     void ServeFile(const std::string& path, std::string bytes, size_t chunk, int pauseMs,
-                   bool honourRange = true);
+                   bool honourRange = true, GatePtr gate = nullptr, size_t holdAt = 0);
 
     std::vector<Request> requests(const std::string& path) const;
     int hits(const std::string& path) const { return static_cast<int>(requests(path).size()); }
@@ -52,6 +70,8 @@ public:
     static std::string Md5(const std::string& text);
     // A signed answer to the request's own "time".
     static Behaviour SignedAnswer(std::string text, std::string key, double delaySeconds = 0);
+    // The behaviour's answer, given once the gate is released.
+    static Behaviour HeldUntil(GatePtr gate, Behaviour behaviour);
 
 private:
     struct Impl;
