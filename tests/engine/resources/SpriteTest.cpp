@@ -135,7 +135,7 @@ public:
     int height() const override { return 0; }
     std::string backendName() const override { return "fake"; }
     void* nativeWindow() const override { return nullptr; }
-    TexturePtr CreateTexture(int w, int h, const uint8_t* rgba, int pitch) override {
+    TexturePtr CreateTexture(int w, int h, const uint8_t* rgba, int pitch, const TexelCoverage*) override {
         if (fail) return nullptr;
         int x0 = rgba[0], y0 = rgba[1];
         firstPixels.emplace_back(x0, y0);
