@@ -73,7 +73,9 @@ void DrawCuller::Collect(const DrawList& in) {
                         Near(A.x + C.x, B.x + D.x, 1e-5f) && Near(A.y + C.y, B.y + D.y, 1e-5f);
                     const uint32_t col = Packed(vp);
                     const bool oneColor = Packed(vs1) == col && Packed(vq) == col && Packed(vs2) == col;
-                    if (parallelogram && linearUv && oneColor) {
+                    const bool finite = std::isfinite(P.x + P.y + S1.x + S1.y + Q.x + Q.y + S2.x + S2.y) &&
+                                        std::isfinite(A.x + A.y + B.x + B.y + C.x + C.y + D.x + D.y);
+                    if (finite && parallelogram && linearUv && oneColor) {
                         p.quad = true;
                         p.count = 6;
                         p.corner[0] = pc;
@@ -119,8 +121,10 @@ void DrawCuller::Collect(const DrawList& in) {
 }
 
 void DrawCuller::Prepare(Piece& p, const DrawList& in, const CullView& view) {
-    auto tx = [&](float x) { return x * view.scaleX + view.offsetX; };
-    auto ty = [&](float y) { return y * view.scaleY + view.offsetY; };
+    // Far off the screen is as good as anywhere off it, and keeps the pixel numbers in range.
+    auto bound = [](float v) { return std::clamp(v, -1e7f, 1e7f); };
+    auto tx = [&](float x) { return bound(x * view.scaleX + view.offsetX); };
+    auto ty = [&](float y) { return bound(y * view.scaleY + view.offsetY); };
     const float m = margin_;
     auto touched = [&](float x0, float y0, float x1, float y1) {
         return Box{static_cast<int>(std::ceil(std::min(x0, x1) - 0.5f - kEps - m)),
@@ -158,16 +162,18 @@ void DrawCuller::Prepare(Piece& p, const DrawList& in, const CullView& view) {
 
     if (!p.quad) {
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-        bool anyAlpha = false;
+        bool anyAlpha = false, finite = true;
         for (uint32_t i = 0; i < p.count; ++i) {
             const Vertex& v = in.vertices[size_t(in.indices[p.first + i])];
+            finite = finite && std::isfinite(v.x) && std::isfinite(v.y);
             x0 = std::min(x0, tx(v.x));
             x1 = std::max(x1, tx(v.x));
             y0 = std::min(y0, ty(v.y));
             y1 = std::max(y1, ty(v.y));
             anyAlpha = anyAlpha || v.a > 0;
         }
-        p.seen = meet(touched(x0, y0, x1, y1), clipSeen);
+        // A broken mesh is left to the rasteriser, whole.
+        p.seen = finite ? meet(touched(x0, y0, x1, y1), clipSeen) : clipSeen;
         p.box = p.seen;
         if (!anyAlpha || (cov && cov->visible.empty())) p.seen = {};
         p.visible = p.seen;

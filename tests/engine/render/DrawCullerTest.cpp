@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -172,6 +173,15 @@ TEST_F(DrawCullerTest, RandomScenesLookTheSameCulledAndNaive) {
             Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
             if (pick(6) == 0) std::rotate(uv, uv + 1, uv + 4);
             list.AddQuad(tex, clip, pos, uv, tint.Packed());
+        }
+        if (scene % 10 == 9) {
+            // A broken mesh among them: kept, and nothing goes wrong.
+            uint32_t base = list.Begin(nullptr, {});
+            const float inf = std::numeric_limits<float>::infinity();
+            list.AddVertex({std::nanf(""), 5}, Color::White().Packed(), {0, 0});
+            list.AddVertex({inf, -inf}, Color::White().Packed(), {0, 0});
+            list.AddVertex({3e38f, 40}, Color::White().Packed(), {0, 0});
+            list.AddTriangle(base, base + 1, base + 2);
         }
         const CapturedFrame naive = Draw(list, false, clear);
         const CapturedFrame culled = Draw(list, true, clear);
