@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -50,12 +49,6 @@ eng::Routine RawAttempt(std::string url, std::string body, int timeoutSeconds, N
     } else {
         done(false, request->error());
     }
-}
-
-long UtcOffsetAt(std::time_t t) {
-    std::tm local{};
-    if (!localtime_r(&t, &local)) return 0;
-    return local.tm_gmtoff;
 }
 
 }  // namespace
@@ -175,10 +168,9 @@ JsonDoc Network::error_msg(int code) {
 }
 
 int64_t Network::GetCurTime() {
-    // Local time less 1970-01-01 in local time: Unix time plus the zone's offset now less its
-    // offset then.
-    const int64_t now = eng::Time::UnixSeconds();
-    return now + UtcOffsetAt(static_cast<std::time_t>(now)) - UtcOffsetAt(0);
+    // Unix time, whatever the zone: the time a request carries is the time, and the server checks
+    // it against its own clock.
+    return eng::Time::UnixSeconds();
 }
 
 int64_t Network::RequestTime() {
