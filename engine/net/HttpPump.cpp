@@ -10,9 +10,16 @@ namespace eng::net {
 
 namespace {
 
-std::unique_ptr<HttpPump>& Program() {
-    static std::unique_ptr<HttpPump> pump;
+HttpPump::Slot* owned = nullptr;
+
+// Only for runs without an owner; the app's run never touches it.
+HttpPump::Slot& Unowned() {
+    static HttpPump::Slot pump;
     return pump;
+}
+
+HttpPump::Slot& Program() {
+    return owned ? *owned : Unowned();
 }
 
 }  // namespace
@@ -37,6 +44,14 @@ HttpPump& HttpPump::Instance() {
     auto& pump = Program();
     if (!pump) pump = std::make_unique<HttpPump>();
     return *pump;
+}
+
+void HttpPump::SetSlot(Slot* slot) {
+    owned = slot;
+}
+
+bool HttpPump::Started() {
+    return static_cast<bool>(Program());
 }
 
 void HttpPump::PollIfStarted() {

@@ -24,10 +24,17 @@ public:
     HttpPump(const HttpPump&) = delete;
     HttpPump& operator=(const HttpPump&) = delete;
 
-    // The program's pump, made on first use.
+    // The program's pump lives in a slot its owner holds: the app's, from Init until Shutdown ends
+    // it, before other libraries' own clean-up can run. Without an owner (a unit test, a
+    // benchmark) it lives in a slot of its own that ResetForTests empties.
+    using Slot = std::unique_ptr<HttpPump>;
+    static void SetSlot(Slot* slot);  // null: no owner
+    // The program's pump, made in the slot on first use.
     static HttpPump& Instance();
     // One poll of the program's pump if any request was ever made (an offline run starts no curl).
     static void PollIfStarted();
+    // Whether the program's pump was made (and not ended yet).
+    static bool Started();
     // Cancels every transfer and frees the pump; the next Instance() is a fresh one.
     static void ResetForTests();
 

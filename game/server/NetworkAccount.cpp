@@ -1,10 +1,10 @@
 // The account operations: sign in to the account server (or register), fetch the game servers,
 // sign in to one of them, and set the display name there.
 //
-// A successful call without a readable answer reaches the caller as (false, errorcode Unknown),
-// except for Login_Server, which logs it and, like every unexpected answer of Login_Server and
-// SetNickname, calls nothing back. An answer without a readable "code" is an unexpected one: for
-// Login and Register it goes to the caller with the account fields untouched.
+// A successful call without a readable answer, and an answer code the operation does not know,
+// reach the caller as (false, errorcode Unknown): every call is answered exactly once. For Login
+// and Register an answer without a readable "code" goes to the caller as it is, with the account
+// fields untouched.
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -138,7 +138,7 @@ void Network::Login_Server(const std::string& scodeIn, DocCallback callback) {
              if (!ok) return R::Reply(callback, false, doc);
              if (!doc) {
                  eng::Log::Warning("ret为空");
-                 return;
+                 return R::Fail(callback, ErrorCode::Unknown);
              }
              switch (A::Code(doc).value_or(0)) {
                  case 1: {
@@ -160,7 +160,7 @@ void Network::Login_Server(const std::string& scodeIn, DocCallback callback) {
                  default:
                      eng::Log::Warning("Network::Login_Server: unexpected answer code " +
                                        A::Text(doc, "code"));
-                     return;
+                     return R::Fail(callback, ErrorCode::Unknown);
              }
          });
 }
@@ -184,7 +184,7 @@ void Network::SetNickname(const std::string& nickname, DocCallback callback) {
                     return R::Fail(callback, ErrorCode::NotExist);
                 default:
                     eng::Log::Warning("Network::SetNickname: unexpected answer code " + A::Text(doc, "code"));
-                    return;
+                    return R::Fail(callback, ErrorCode::Unknown);
             }
         });
 }

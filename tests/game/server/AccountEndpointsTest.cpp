@@ -161,9 +161,10 @@ TEST_F(AccountEndpointsTest, LoginServerAnswers) {
         {FakeReply::Json({{"code", -2}}), 1, false, ErrorCode::Fail},
         {FakeReply::Json({{"code", -3}}), 1, false, ErrorCode::Ban},
         {FakeReply::Json({{"code", -4}}), 1, false, ErrorCode::NotExist},
-        {FakeReply::Json({{"code", 2}}), 0, false, 0},
-        {FakeReply::Json({{"uid", 1}}), 0, false, 0},
-        {FakeReply::Unsigned("garbage"), 0, false, 0},
+        // Whatever the answer, the caller hears of it once.
+        {FakeReply::Json({{"code", 2}}), 1, false, ErrorCode::Unknown},
+        {FakeReply::Json({{"uid", 1}}), 1, false, ErrorCode::Unknown},
+        {FakeReply::Unsigned("garbage"), 1, false, ErrorCode::Unknown},
         {FakeReply::Down(), 1, false, ErrorCode::NoNetwork},
     };
     for (const Case& c : cases) {
@@ -236,7 +237,7 @@ TEST_F(AccountEndpointsTest, SetNicknameAnswers) {
     net().userdata.username = "guest-1";
     net().userdata.secret = "sec-9";
     for (const Case& c : {Case{1, 1, true, 0}, Case{-1, 1, false, ErrorCode::Exists},
-                          Case{-2, 1, false, ErrorCode::NotExist}, Case{3, 0, false, 0}}) {
+                          Case{-2, 1, false, ErrorCode::NotExist}, Case{3, 1, false, ErrorCode::Unknown}}) {
         net().userdata.nickname = "old";
         Answer(json{{"code", c.code}});
         Got got;
