@@ -116,6 +116,7 @@ HttpRequestPtr HttpPump::Start(HttpRequestPtr request, const HttpOptions& option
     for (const auto& h : options.headers) headers = curl_slist_append(headers, h.c_str());
     if (headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     r.headerList_ = headers;
+    r.maxBody_ = options.maxBodyBytes;
     if (options.timeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.timeoutMs);
     if (options.connectTimeoutMs > 0)
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
@@ -153,7 +154,9 @@ void HttpPump::Poll() {
         curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &code);
         r->status_ = code;
         std::string error;
-        if (result != CURLE_OK) {
+        if (r->tooLarge_) {
+            error = "the answer is larger than " + std::to_string(r->maxBody_) + " bytes";
+        } else if (result != CURLE_OK) {
             error = curl_easy_strerror(result);
             if (r->errorBuffer_[0]) error += std::string(": ") + r->errorBuffer_;
         } else if (code >= 400) {

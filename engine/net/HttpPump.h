@@ -2,6 +2,7 @@
 // HTTP on libcurl's multi interface, on the main thread: starting a request only queues it, and
 // Poll (once a frame, from the app's frame) moves every transfer on without blocking and ends the
 // finished ones. HTTPS checks the server's certificate and name (curl's defaults).
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ struct HttpOptions {
     long timeoutMs = 0;                // the whole transfer; 0: no limit
     long connectTimeoutMs = 0;         // 0: curl's default
     long stallSeconds = 0;             // fail when under one byte a second this long; 0: never
+    size_t maxBodyBytes = 0;           // fail when the answer's body would pass it; 0: no limit
 };
 
 class HttpPump {

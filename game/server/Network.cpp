@@ -28,8 +28,10 @@ std::unique_ptr<Network>& Instance() {
 // it ends or its time budget on the client's clock runs out.
 eng::Routine RawAttempt(std::string url, std::string body, int timeoutSeconds, Network::Clock clock,
                         TextCallback done) {
-    auto request =
-        eng::net::HttpPump::Instance().Post(url, std::move(body), "application/x-www-form-urlencoded");
+    eng::net::HttpOptions options;
+    options.maxBodyBytes = Network::kMaxAnswerBytes;
+    auto request = eng::net::HttpPump::Instance().Post(url, std::move(body),
+                                                       "application/x-www-form-urlencoded", options);
     // A routine cut short (its host gone) stops its transfer too.
     struct StopWithRoutine {
         eng::net::HttpRequestPtr request;

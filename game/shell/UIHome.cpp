@@ -156,7 +156,13 @@ void UIHome::Login() {
     if (!ui || pd.UserName.Get().empty() || pd.Password.Get().empty()) return;
     Handle<UIHome> self(this);
     ui->Login([self](bool ok) {
-        if (!ok || !self) return;
+        if (!self) return;
+        if (!ok) {
+            // A sign-in that stopped (a slow or refusing server) may be tried again from the button.
+            self->isLogined = false;
+            if (self->btnCloud) self->btnCloud->SetInteractable(true);
+            return;
+        }
         Log::Info("Sucessfully Logined");
         if (self->imgCloudDone) self->imgCloudDone->gameObject()->SetActive(true);
         self->OnLanguageChange();

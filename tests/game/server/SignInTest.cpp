@@ -188,6 +188,15 @@ TEST_F(SignInTest, EachFailureStopsTheChainWhereItIs) {
         EXPECT_TRUE(record().isFirstLogin.Get()) << c.step;
         EXPECT_FALSE(host_->LogContains("Sucessfully Logined")) << c.step;
         EXPECT_FALSE(host_->Find("UIHome/Bg/btnCloud/imgDone")) << c.step;
+        // The cloud button is usable again, and a second try signs in once the server answers.
+        EXPECT_TRUE(host_->Find("UIHome/Bg/btnCloud")->GetComponent<Button>()->interactable()) << c.step;
+        next = [this](const FakeRequest& r) { return Fresh(r); };
+        server.Clear();
+        bridge_->Clear();
+        ASSERT_TRUE(host_->Run("tap-object UIHome/Bg/btnCloud")) << c.step;
+        SdkAnswers("GuestLogin", "guest-abc");
+        EXPECT_TRUE(host_->LogContains("Sucessfully Logined")) << c.step;
+        EXPECT_EQ(Steps().back(), "save4") << c.step;
         host_.reset();
         server.Clear();
     }
