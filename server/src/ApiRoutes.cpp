@@ -82,10 +82,19 @@ nlohmann::json ApiRoutes::Versions(const SignedRequest& request) const {
 }
 
 nlohmann::json ApiRoutes::Log(const SignedRequest& request) {
-    request.Require("log");
+    std::string log = request.Require("log");
+    // Anyone holding the key shipped in the game can send logs: the count and the bytes kept are
+    // budgeted per address, and one message is kept to its first maxLogBytes.
+    static constexpr std::string_view kCut = " [cut]";
+    if (log.size() > settings_.maxLogBytes) log = log.substr(0, settings_.maxLogBytes) + std::string(kCut);
+    int64_t now = clock_();
+    if (!logs_.Take(request.Remote(), now) ||
+        !logBytes_.Take(request.Remote(), now, static_cast<double>(log.size())))
+        throw Rejection{429, "too many requests"};
     nlohmann::json fields(request.All());
+    fields["log"] = log;
     // Replace rather than throw on bytes that are not UTF-8: a crash report is still worth keeping.
-    store_.AddLog(clock_(), fields.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    store_.AddLog(now, fields.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     return {{"code", 1}};
 }
 
@@ -94,9 +103,12 @@ nlohmann::json ApiRoutes::GiftCode(const SignedRequest& request) {
     const std::string& cid = request.Require("cid");
     int64_t ignored = 0;
     if (!SignedRequest::ParseInt(cid, ignored)) throw Rejection{400, "malformed field cid"};
-    const std::string& user = request.Require("userid");
-    if (user.empty()) return {{"code", -2}};
-    switch (store_.UseGiftCode(code, user, clock_())) {
+    // "Once per account" holds only for an account the caller proves: the game-server user named by
+    // its server code and account name, with that user's current secret. A made-up "userid" is not one.
+    const std::string& server = request.Require("scode");
+    auto uid = store_.FindUser(server, request.Require("mac"), request.Require("secret"));
+    if (!uid) return {{"code", -2}};
+    switch (store_.UseGiftCode(code, server + ":" + std::to_string(*uid), clock_())) {
         case GiftResult::Granted:
             return {{"code", 1}, {"cid", cid}};
         case GiftResult::Used:

@@ -1,6 +1,7 @@
 #pragma once
 // The API server: the clock (api/date.php), level config, versions and log upload (api/qvrt.php),
 // gift codes (api/ddl_card.php), mail and notices (api/mail.php) and the guild pages (api/gh.php).
+#include "server/src/RateLimiter.h"
 #include "server/src/Routes.h"
 #include "server/src/Store.h"
 
@@ -9,7 +10,11 @@ namespace srv {
 class ApiRoutes : public Routes {
 public:
     ApiRoutes(const Settings& settings, Store& store, Clock clock)
-        : settings_(settings), store_(store), clock_(std::move(clock)) {}
+        : settings_(settings),
+          store_(store),
+          clock_(std::move(clock)),
+          logs_(settings.logLimit),
+          logBytes_(settings.logBytesLimit) {}
     nlohmann::json Handle(const std::string& page, const SignedRequest& request) override;
 
     // The end of the UTC day and of the UTC week (weeks start on Monday) that hold `now`.
@@ -28,6 +33,8 @@ private:
     const Settings& settings_;
     Store& store_;
     Clock clock_;
+    RateLimiter logs_;
+    RateLimiter logBytes_;
 };
 
 }  // namespace srv

@@ -1,11 +1,15 @@
 #include "server/src/GameRoutes.h"
 
+#include "server/src/OutsideText.h"
 #include "server/src/Random.h"
 #include "server/src/SessionToken.h"
 
 namespace srv {
 
 namespace {
+
+constexpr int64_t kMaxSavever = int64_t{1} << 53;
+constexpr std::size_t kRankingLines = 100;
 
 // Standard Base64 with its padding: what the game sends as a save blob.
 bool IsBase64(const std::string& text) {
@@ -24,25 +28,6 @@ bool IsBase64(const std::string& text) {
     return pad <= 2;
 }
 
-// Well-formed UTF-8 (no overlong forms, no surrogates): a nickname is shown to other players.
-bool IsUtf8(const std::string& text) {
-    for (std::size_t i = 0; i < text.size();) {
-        auto c = static_cast<unsigned char>(text[i]);
-        std::size_t n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 9;
-        if (n == 9 || i + n >= text.size()) return false;
-        uint32_t cp = n == 0 ? c : c & (0x3F >> n);
-        for (std::size_t k = 1; k <= n; ++k) {
-            auto d = static_cast<unsigned char>(text[i + k]);
-            if ((d >> 6) != 2) return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += n + 1;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string GameRoutes::BodyField(const std::string& page) const {
@@ -55,7 +40,11 @@ nlohmann::json GameRoutes::Handle(const std::string& page, const SignedRequest& 
     if (page == "data.html" && act == "save4") return Save(request);
     if (page == "data.html" && act == "load3") return Load(request);
     if (page == "nickname.html" && act == "setnickname") return SetNickname(request);
-    // Rankings, bosses and battlefields: no screen of the game reads them; they answer success.
+    if (page == "zl.html" && act == "uploadpm") return UploadRank(request);
+    if (page == "zl.html" && act == "getpm") return Ranking(request, std::nullopt);
+    if (page == "zl.html" && act == "getpmhist") return Ranking(request, request.RequireInt("end"));
+    // Bosses, battlefields and the other rankings: no screen of the game reads them; they answer
+    // success with nothing in them.
     if (page == "zl.html" && !act.empty()) return {{"code", 1}, {"list", nlohmann::json::array()}};
     throw Rejection{404, "unknown page or act"};
 }
@@ -65,6 +54,9 @@ nlohmann::json GameRoutes::Login(const SignedRequest& request) {
     // The signing key ships in every build, so only the account server's token proves the name.
     if (!SessionToken::Check(settings_.sessionKey, request.Get("token"), name, clock_(),
                              settings_.sessionLifetime, settings_.timeWindow))
+        throw Rejection{403, "sign-in token refused"};
+    // A later sign-in to the account retired this token.
+    if (settings_.revokeOlderSignIns && SessionToken::Issued(request.Get("token")) < store_.SignInFloor(name))
         throw Rejection{403, "sign-in token refused"};
     // An account gone from the store since its sign-in gets no user.
     if (name.empty() || !store_.FindAccount(name)) return {{"code", -4}};
@@ -82,6 +74,8 @@ nlohmann::json GameRoutes::Save(const SignedRequest& request) {
     const std::string& token = request.Require("gamedata_pwd");
     int64_t savever = request.RequireInt("gamedata_savever");
     if (!IsBase64(blob)) throw Rejection{400, "malformed field gamedata_data"};
+    // The game counts its saves up from 0 by one; a double (2^53) holds every count it can reach.
+    if (savever < 0 || savever > kMaxSavever) throw Rejection{400, "malformed field gamedata_savever"};
     if (store_.Save(code_, name, secret, token, blob, savever) == SaveResult::Refused) return {{"code", -2}};
     return {{"code", 1}};
 }
@@ -106,11 +100,46 @@ nlohmann::json GameRoutes::Load(const SignedRequest& request) {
     return {{"code", -2}};
 }
 
+nlohmann::json GameRoutes::UploadRank(const SignedRequest& request) {
+    RankUpload u;
+    u.nickname = request.Require("nickname");
+    u.secret = request.Require("secret");
+    u.pmtype = request.RequireInt("pmtype");
+    u.periodEnd = request.RequireInt("end");
+    u.ceng = request.RequireInt("ceng");
+    u.country = request.Get("country");
+    u.continent = request.Get("continent");
+    u.ext1 = request.Get("ext1");
+    u.ext2 = request.Get("ext2");
+    // Only the user who holds the nickname (its secret proves it) puts a score under it.
+    if (u.nickname.empty() || !store_.UploadRank(code_, u, clock_())) return {{"code", -1}};
+    return {{"code", 1}};
+}
+
+nlohmann::json GameRoutes::Ranking(const SignedRequest& request, std::optional<int64_t> periodEnd) {
+    int64_t total = 0;
+    auto lines = store_.Ranking(code_, request.RequireInt("pmtype"), periodEnd, request.Get("country"),
+                                request.Get("continent"), kRankingLines, total);
+    nlohmann::json list = nlohmann::json::array();
+    int64_t rank = 0;
+    for (const RankEntry& e : lines)
+        list.push_back({{"rank", ++rank},
+                        {"nickname", e.nickname},
+                        {"ceng", e.ceng},
+                        {"country", e.country},
+                        {"continent", e.continent},
+                        {"ext1", e.ext1},
+                        {"ext2", e.ext2}});
+    nlohmann::json answer = {{"code", 1}, {"list", list}};
+    if (request.Get("needsum") == "1") answer["sum"] = total;
+    return answer;
+}
+
 nlohmann::json GameRoutes::SetNickname(const SignedRequest& request) {
     const std::string& nickname = request.Require("nickname");
     const std::string& name = request.Require("uname");
     const std::string& secret = request.Require("secret");
-    if (nickname.empty() || nickname.size() > settings_.maxNicknameBytes || !IsUtf8(nickname))
+    if (nickname.empty() || nickname.size() > settings_.maxNicknameBytes || !IsCleanText(nickname))
         throw Rejection{400, "malformed field nickname"};
     switch (store_.SetNickname(code_, name, secret, nickname)) {
         case NicknameResult::Set:

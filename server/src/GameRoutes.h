@@ -1,6 +1,6 @@
 #pragma once
 // One game server, by its code: sign-in (server.html), cloud saves (data.html), nicknames
-// (nickname.html) and the ranking pages (zl.html).
+// (nickname.html) and the rankings (zl.html).
 #include "server/src/Routes.h"
 #include "server/src/Store.h"
 
@@ -18,6 +18,9 @@ private:
     nlohmann::json Save(const SignedRequest& request);
     nlohmann::json Load(const SignedRequest& request);
     nlohmann::json SetNickname(const SignedRequest& request);
+    nlohmann::json UploadRank(const SignedRequest& request);
+    // The latest period of the ranking when `periodEnd` is empty.
+    nlohmann::json Ranking(const SignedRequest& request, std::optional<int64_t> periodEnd);
 
     const Settings& settings_;
     Store& store_;

@@ -16,6 +16,11 @@ CREATE TABLE IF NOT EXISTS users (
     secret TEXT NOT NULL, nickname TEXT, token TEXT NOT NULL DEFAULT '', blob TEXT,
     savever BIGINT NOT NULL DEFAULT 0, UNIQUE (server, name));
 CREATE UNIQUE INDEX IF NOT EXISTS users_nickname ON users (server, nickname) WHERE nickname IS NOT NULL;
+CREATE TABLE IF NOT EXISTS sign_in_floor (name TEXT PRIMARY KEY, issued BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS rankings (
+    server TEXT NOT NULL, pmtype BIGINT NOT NULL, period_end BIGINT NOT NULL, uid BIGINT NOT NULL, nickname TEXT NOT NULL,
+    ceng BIGINT NOT NULL, country TEXT NOT NULL, continent TEXT NOT NULL, ext1 TEXT NOT NULL, ext2 TEXT NOT NULL,
+    time BIGINT NOT NULL, PRIMARY KEY (server, pmtype, period_end, uid));
 CREATE TABLE IF NOT EXISTS gift_codes (code TEXT PRIMARY KEY, per_user INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS gift_uses (
     code TEXT NOT NULL, user_key TEXT NOT NULL, used BIGINT NOT NULL, PRIMARY KEY (code, user_key));

@@ -1,8 +1,11 @@
 #include "server/src/ServerApp.h"
 
+#include <openssl/err.h>
+
 #include <chrono>
 
 #include "engine/core/Log.h"
+#include "server/src/OutsideText.h"
 #include "server/src/Random.h"
 
 namespace srv {
@@ -36,13 +39,29 @@ int64_t ServerApp::SystemClock() {
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
-ServerApp::ServerApp(Settings settings, std::unique_ptr<Store> store, Clock clock)
+int64_t ServerApp::SteadyClock() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+namespace {
+
+ConnectionLimits LimitsOf(const Settings& settings) {
+    ConnectionLimits limits = settings.connections;
+    limits.maxBodyBytes = settings.maxBodyBytes;
+    return limits;
+}
+
+}  // namespace
+
+ServerApp::ServerApp(Settings settings, std::unique_ptr<Store> store, Clock clock, Clock deadlineClock)
     : settings_(std::move(settings)),
       store_(std::move(store)),
       clock_(std::move(clock)),
       account_(settings_, *store_, clock_),
       api_(settings_, *store_, clock_),
-      order_(*store_, clock_) {
+      order_(*store_, clock_),
+      loop_(LimitsOf(settings_), std::move(deadlineClock)) {
     if (settings_.sessionKey.empty()) {
         settings_.sessionKey = RandomHex(32);
         eng::Log::Warning(
@@ -86,16 +105,18 @@ void ServerApp::Serve(const Listener& listener, const httplib::Request& req, htt
         res.status = 200;
         res.set_content(SignAnswer(text, request.Time(), settings_.key), kPlain);
     } catch (const Rejection& r) {
-        // The path only: the query may hold a password.
-        eng::Log::Warning("server: refused " + req.path + " from " + req.remote_addr + ": " + r.reason);
+        // The path only: the query may hold a password. What came with the request is escaped, so it
+        // cannot start a line of its own in the log.
+        eng::Log::Warning("server: refused " + ForLog(req.path) + " from " + ForLog(req.remote_addr) + ": " +
+                          ForLog(r.reason));
         res.status = r.status;
         res.set_content(r.reason + "\n", kPlain);
     } catch (const StoreError& e) {
-        eng::Log::Error("server: storage fault on " + req.path + ": " + e.what());
+        eng::Log::Error("server: storage fault on " + ForLog(req.path) + ": " + ForLog(e.what()));
         res.status = 503;
         res.set_content("storage unavailable\n", kPlain);
     } catch (const std::exception& e) {
-        eng::Log::Error("server: fault on " + req.path + ": " + e.what());
+        eng::Log::Error("server: fault on " + ForLog(req.path) + ": " + ForLog(e.what()));
         res.status = 500;
         res.set_content("internal error\n", kPlain);
     }
@@ -103,52 +124,73 @@ void ServerApp::Serve(const Listener& listener, const httplib::Request& req, htt
 
 bool ServerApp::Bind() {
     for (const Listener& listener : settings_.listeners) {
-        std::unique_ptr<httplib::Server> server;
-        if (listener.certFile.empty()) {
-            server = std::make_unique<httplib::Server>();
-        } else {
-            server =
-                std::make_unique<httplib::SSLServer>(listener.certFile.c_str(), listener.keyFile.c_str());
-            if (!server->is_valid()) {
+        SSL_CTX* tls = nullptr;
+        if (!listener.certFile.empty()) {
+            tls_.emplace_back(SSL_CTX_new(TLS_server_method()));
+            tls = tls_.back().get();
+            bool ok = tls && SSL_CTX_set_min_proto_version(tls, TLS1_2_VERSION) == 1 &&
+                      SSL_CTX_use_certificate_chain_file(tls, listener.certFile.c_str()) == 1 &&
+                      SSL_CTX_use_PrivateKey_file(tls, listener.keyFile.c_str(), SSL_FILETYPE_PEM) == 1 &&
+                      SSL_CTX_check_private_key(tls) == 1;
+            ERR_clear_error();
+            if (!ok) {
                 eng::Log::Error("server: cannot use the certificate " + listener.certFile + " with its key " +
                                 listener.keyFile);
                 return false;
             }
+            SSL_CTX_set_mode(tls, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
         }
-        server->set_payload_max_length(settings_.maxBodyBytes);
-        server->set_read_timeout(5, 0);
-        server->set_write_timeout(5, 0);
-        server->Post(".*", [this, listener](const httplib::Request& req, httplib::Response& res) {
-            Serve(listener, req, res);
+        auto http = std::make_unique<HttpAnswerer>();
+        http->set_payload_max_length(settings_.maxBodyBytes);
+        // The body is read here rather than by the library, whose own cap on form bodies (8 KB) is
+        // below the documented maxBodyBytes; the library still refuses a longer Content-Length (413).
+        http->Post(".*", [this, listener](const httplib::Request& req, httplib::Response& res,
+                                          const httplib::ContentReader& read) {
+            httplib::Request full = req;
+            bool tooLarge = false;
+            bool whole = read([&](const char* data, std::size_t size) {
+                tooLarge = full.body.size() + size > settings_.maxBodyBytes;
+                if (tooLarge) return false;
+                full.body.append(data, size);
+                return true;
+            });
+            if (!whole) {
+                res.status = res.status == 413 || tooLarge ? 413 : 400;
+                res.set_content(StatusReason(res.status) + "\n", kPlain);
+                return;
+            }
+            Serve(listener, full, res);
         });
         httplib::Server::HandlerWithResponse onError = [](const httplib::Request&, httplib::Response& res) {
             if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
             res.set_content(StatusReason(res.status) + "\n", kPlain);
             return httplib::Server::HandlerResponse::Handled;
         };
-        server->set_error_handler(onError);
-        int port = listener.port;
-        if (port == 0)
-            port = server->bind_to_any_port(listener.host);
-        else if (!server->bind_to_port(listener.host, port))
-            port = -1;
-        if (port <= 0) {
+        http->set_error_handler(onError);
+        std::string error;
+        int port = 0;
+        int fd =
+            ConnectionLoop::Listen(listener.host, listener.port, settings_.connections.backlog, port, error);
+        if (fd < 0) {
             eng::Log::Error("server: cannot listen on " + listener.host + ":" +
-                            std::to_string(listener.port));
+                            std::to_string(listener.port) + ": " + error);
             return false;
         }
+        loop_.Add(fd, tls, http.get());
+        answerers_.push_back(std::move(http));
         ports_.push_back(port);
-        servers_.push_back(std::move(server));
     }
     return true;
 }
 
 void ServerApp::Start() {
     std::lock_guard lock(stopMutex_);
-    for (auto& server : servers_) threads_.emplace_back([s = server.get()] { s->listen_after_bind(); });
-    // A stop that came before a listener ran would be lost; wait until each one runs.
-    for (auto& server : servers_)
-        while (!server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (started_) return;
+    started_ = true;
+    std::size_t n =
+        settings_.connections.workers ? settings_.connections.workers : WorkerPool::SizeForMachine();
+    workers_ = std::make_unique<WorkerPool>(n);
+    loop_.Start(*workers_);
 }
 
 void ServerApp::Run() {
@@ -159,9 +201,8 @@ void ServerApp::Run() {
 
 void ServerApp::Stop() {
     std::lock_guard lock(stopMutex_);
-    for (auto& server : servers_) server->stop();
-    for (auto& t : threads_) t.join();
-    threads_.clear();
+    loop_.Stop();
+    workers_.reset();
     std::lock_guard state(stateMutex_);
     stopped_ = true;
     stoppedChanged_.notify_all();

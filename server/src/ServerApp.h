@@ -8,10 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include <httplib.h>
+#include <openssl/ssl.h>
 
 #include "server/src/AccountRoutes.h"
 #include "server/src/ApiRoutes.h"
+#include "server/src/ConnectionLoop.h"
 #include "server/src/GameRoutes.h"
 #include "server/src/OrderRoutes.h"
 
@@ -19,7 +20,9 @@ namespace srv {
 
 class ServerApp {
 public:
-    ServerApp(Settings settings, std::unique_ptr<Store> store, Clock clock = SystemClock);
+    // `deadlineClock` keeps the connections' deadlines (whole seconds from any start).
+    ServerApp(Settings settings, std::unique_ptr<Store> store, Clock clock = SystemClock,
+              Clock deadlineClock = SteadyClock);
     ~ServerApp();
 
     // Binds every listener (port 0 takes a free one). False, with a log line, when one cannot be bound.
@@ -35,6 +38,10 @@ public:
     const Settings& GetSettings() const { return settings_; }
 
     static int64_t SystemClock();
+    static int64_t SteadyClock();
+
+    // Connections open now.
+    std::size_t OpenConnections() const { return loop_.OpenConnections(); }
 
 private:
     void Serve(const Listener& listener, const httplib::Request& req, httplib::Response& res);
@@ -48,9 +55,16 @@ private:
     ApiRoutes api_;
     OrderRoutes order_;
     std::map<std::string, std::unique_ptr<GameRoutes>> games_;
-    std::vector<std::unique_ptr<httplib::Server>> servers_;
+    struct TlsFree {
+        void operator()(SSL_CTX* ctx) const { SSL_CTX_free(ctx); }
+    };
+    std::vector<std::unique_ptr<HttpAnswerer>> answerers_;
+    std::vector<std::unique_ptr<SSL_CTX, TlsFree>> tls_;
     std::vector<int> ports_;
-    std::vector<std::thread> threads_;
+    // The workers go first: their last answers are handed to the loop.
+    ConnectionLoop loop_;
+    std::unique_ptr<WorkerPool> workers_;
+    bool started_ = false;
     std::mutex stopMutex_;
     std::mutex stateMutex_;
     std::condition_variable stoppedChanged_;

@@ -31,6 +31,13 @@ std::string SessionToken::Issue(std::string_view key, std::string_view name, int
     return time + "." + Mac(key, name, time);
 }
 
+int64_t SessionToken::Issued(std::string_view token) {
+    std::string_view time = token.substr(0, token.find('.'));
+    int64_t issued = -1;
+    auto [end, ec] = std::from_chars(time.data(), time.data() + time.size(), issued);
+    return ec == std::errc() && end == time.data() + time.size() ? issued : -1;
+}
+
 bool SessionToken::Check(std::string_view key, std::string_view token, std::string_view name, int64_t now,
                          int64_t lifetime, int64_t skew) {
     std::size_t dot = token.find('.');

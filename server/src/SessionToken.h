@@ -16,6 +16,8 @@ public:
     // and no more than `skew` seconds after it (the clocks of processes sharing a key differ a little).
     static bool Check(std::string_view key, std::string_view token, std::string_view name, int64_t now,
                       int64_t lifetime, int64_t skew);
+    // The issue time a token carries (check it first); -1 when it has none.
+    static int64_t Issued(std::string_view token);
 };
 
 }  // namespace srv

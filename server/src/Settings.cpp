@@ -34,6 +34,14 @@ std::string Text(const json& value) {
     return value.dump();
 }
 
+bool ParseLimit(const json& limits, const char* name, RateLimit& limit) {
+    auto it = limits.find(name);
+    if (it == limits.end()) return true;
+    limit.burst = Member<double>(*it, "burst", limit.burst);
+    limit.perMinute = Member<double>(*it, "perMinute", limit.perMinute);
+    return limit.burst >= 1 && limit.perMinute > 0;
+}
+
 Listener ParseListener(const json& j, const std::string& baseDir) {
     Listener l;
     l.host = Member<std::string>(j, "host", l.host);
@@ -125,6 +133,21 @@ std::optional<Settings> Settings::Parse(const std::string& text, const std::stri
         s.maxBodyBytes = Member<std::size_t>(server, "maxBodyBytes", s.maxBodyBytes);
         s.maxUrlBytes = Member<std::size_t>(server, "maxUrlBytes", s.maxUrlBytes);
         s.maxNicknameBytes = Member<std::size_t>(server, "maxNicknameBytes", s.maxNicknameBytes);
+        ConnectionLimits& c = s.connections;
+        c.headerSeconds = Member<int64_t>(server, "headerTimeout", c.headerSeconds);
+        c.requestSeconds = Member<int64_t>(server, "requestTimeout", c.requestSeconds);
+        c.writeSeconds = Member<int64_t>(server, "writeTimeout", c.writeSeconds);
+        c.perAddress = Member<std::size_t>(server, "connectionsPerAddress", c.perAddress);
+        c.maxConnections = Member<std::size_t>(server, "maxConnections", c.maxConnections);
+        c.backlog = Member<int>(server, "listenBacklog", c.backlog);
+        c.workers = Member<std::size_t>(server, "workers", c.workers);
+        if (c.headerSeconds <= 0 || c.requestSeconds < c.headerSeconds || c.writeSeconds <= 0 ||
+            c.perAddress == 0 || c.maxConnections == 0 || c.backlog <= 0) {
+            error =
+                "\"headerTimeout\", \"writeTimeout\", \"connectionsPerAddress\", \"maxConnections\" and "
+                "\"listenBacklog\" must be positive, and \"requestTimeout\" at least \"headerTimeout\"";
+            return std::nullopt;
+        }
         s.passwordIterations = Member<int>(server, "passwordIterations", s.passwordIterations);
         if (s.passwordIterations < 1000) {
             error = "\"passwordIterations\" below 1000 is too weak";
@@ -140,6 +163,15 @@ std::optional<Settings> Settings::Parse(const std::string& text, const std::stri
             error = "\"sessionLifetime\" must be a positive number of seconds";
             return std::nullopt;
         }
+        s.revokeOlderSignIns = Member<bool>(server, "revokeOlderSignIns", s.revokeOlderSignIns);
+        json limits = Member<json>(server, "rateLimits", json::object());
+        if (!limits.is_object() || !ParseLimit(limits, "signIn", s.signInLimit) ||
+            !ParseLimit(limits, "register", s.registerLimit) || !ParseLimit(limits, "logs", s.logLimit) ||
+            !ParseLimit(limits, "logBytes", s.logBytesLimit)) {
+            error = "each of \"rateLimits\" needs a \"burst\" of 1 or more and a positive \"perMinute\"";
+            return std::nullopt;
+        }
+        s.maxLogBytes = Member<std::size_t>(server, "maxLogBytes", s.maxLogBytes);
         s.country = Member<std::string>(server, "country", "");
         s.continent = Member<std::string>(server, "continent", "");
         s.serviceContact = Member<std::string>(server, "qq", "");
@@ -157,8 +189,12 @@ std::optional<Settings> Settings::Parse(const std::string& text, const std::stri
             error = "\"versions\", \"mail\" and \"notices\" must be arrays";
             return std::nullopt;
         }
+    } catch (const json::parse_error& e) {
+        // The parser's own message quotes the text it last read, which may be the key: the place only.
+        error = "the settings are not valid JSON (at byte " + std::to_string(e.byte) + ")";
+        return std::nullopt;
     } catch (const json::exception& e) {
-        error = std::string("the settings are malformed: ") + e.what();
+        error = "a member of the settings has the wrong type (JSON error " + std::to_string(e.id) + ")";
         return std::nullopt;
     }
     return s;

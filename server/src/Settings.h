@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/src/RateLimiter.h"
+
 namespace srv {
 
 // One game server of the server list.
@@ -30,6 +32,19 @@ struct Listener {
     std::string keyFile;
 };
 
+// How the server keeps slow, idle and greedy peers from holding it up.
+struct ConnectionLimits {
+    int64_t headerSeconds = 10;   // from connecting to the end of the request's headers
+    int64_t requestSeconds = 30;  // from connecting to the end of its body
+    int64_t writeSeconds = 10;    // for the peer to take the whole answer
+    std::size_t perAddress = 64;  // open connections of one peer address; more are closed at once
+    std::size_t maxConnections = 8192;
+    std::size_t maxHeaderBytes = 16384;
+    std::size_t maxBodyBytes = 1 << 20;  // the server sets it to Settings::maxBodyBytes
+    int backlog = 1024;
+    std::size_t workers = 0;  // threads that answer whole requests; 0 = two per core
+};
+
 struct GiftCode {
     std::string code;
     bool perUser = true;  // each account once; otherwise only the first redemption anywhere
@@ -49,10 +64,19 @@ struct Settings {
     std::size_t maxBodyBytes = 1 << 20;  // a save blob is a few kilobytes
     std::size_t maxUrlBytes = 8192;      // the HTTP library refuses longer ones by itself (414)
     std::size_t maxNicknameBytes = 48;
+    ConnectionLimits connections;
     int passwordIterations = 100000;  // PBKDF2-HMAC-SHA256
     // Signs the sign-in tokens the game servers check; empty = the server makes one for its run.
     std::string sessionKey;
     int64_t sessionLifetime = 30 * 24 * 3600;  // seconds a sign-in token is accepted
+    bool revokeOlderSignIns = false;           // each account sign-in retires the tokens before it
+    // Per peer address: account sign-ins and password changes, registrations, log uploads, and the
+    // bytes of log text kept.
+    RateLimit signInLimit{60, 60};
+    RateLimit registerLimit{20, 10};
+    RateLimit logLimit{60, 60};
+    RateLimit logBytesLimit{256 * 1024, 64 * 1024};
+    std::size_t maxLogBytes = 4096;  // a longer log message is kept cut to this
     std::string country;
     std::string continent;
     std::string serviceContact;  // the "qq" member of a login answer; empty = left out

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "server/src/FormCodec.h"
+#include "server/src/OutsideText.h"
 
 namespace srv {
 
@@ -70,6 +71,11 @@ SignedRequest SignedRequest::Parse(const httplib::Request& request, const std::s
     int64_t expected = now + settings.timeOffset;
     if (t < expected - settings.timeWindow || t > expected + settings.timeWindow)
         throw Rejection{403, "time out of window"};
+    // Both stores must keep a value alike, so text they would cut or refuse is refused here. A log
+    // message is kept with its odd bytes replaced instead: a crash report is worth reading anyway.
+    for (const auto& [key, value] : r.fields_)
+        if (key != "log" && !IsCleanText(value)) throw Rejection{400, "malformed field " + key};
+    r.remote_ = request.remote_addr;
     return r;
 }
 

@@ -22,6 +22,8 @@ public:
     // "time" exactly as received: the answer's digest covers it.
     const std::string& Time() const { return time_; }
     const std::string& Act() const { return act_; }
+    // The peer's address, for the limits kept per address.
+    const std::string& Remote() const { return remote_; }
     // The signed fields (all but "act", "sip" and "sign").
     const Fields& All() const { return fields_; }
 
@@ -40,6 +42,7 @@ private:
     Fields fields_;
     std::string time_;
     std::string act_;
+    std::string remote_;
 };
 
 }  // namespace srv

@@ -108,6 +108,43 @@ std::optional<PasswordHash> SqlStore::FindAccount(const std::string& name) {
     });
 }
 
+bool SqlStore::ChangePassword(const std::string& name, const PasswordHash& current,
+                              const PasswordHash& next) {
+    return Transaction([&](SqlConnection& c) {
+        return !c.Query(
+                     "UPDATE accounts SET salt = $3, hash = $4, iterations = $5 "
+                     "WHERE name = $1 AND hash = $2 RETURNING name",
+                     {name, current.hash, next.salt, next.hash, std::to_string(next.iterations)})
+                    .empty();
+    });
+}
+
+void SqlStore::RaiseSignInFloor(const std::string& name, int64_t issued) {
+    Transaction([&](SqlConnection& c) {
+        c.Query(
+            "INSERT INTO sign_in_floor (name, issued) VALUES ($1, $2) ON CONFLICT (name) DO UPDATE "
+            "SET issued = excluded.issued WHERE excluded.issued > sign_in_floor.issued",
+            {name, std::to_string(issued)});
+    });
+}
+
+int64_t SqlStore::SignInFloor(const std::string& name) {
+    return Transaction([&](SqlConnection& c) {
+        auto rows = c.Query("SELECT issued FROM sign_in_floor WHERE name = $1", {name});
+        return rows.empty() ? int64_t{0} : ToInt(rows[0][0]);
+    });
+}
+
+std::optional<int64_t> SqlStore::FindUser(const std::string& server, const std::string& name,
+                                          const std::string& secret) {
+    return Transaction([&](SqlConnection& c) -> std::optional<int64_t> {
+        auto rows = c.Query("SELECT uid FROM users WHERE server = $1 AND name = $2 AND secret = $3",
+                            {server, name, secret});
+        if (rows.empty()) return std::nullopt;
+        return ToInt(rows[0][0]);
+    });
+}
+
 GameUser SqlStore::LoginUser(const std::string& server, const std::string& name, const std::string& secret) {
     return Transaction([&](SqlConnection& c) {
         auto rows = c.Query(
@@ -157,12 +194,64 @@ LoadResult SqlStore::Load(const std::string& server, const std::string& name, co
 SaveResult SqlStore::Save(const std::string& server, const std::string& name, const std::string& secret,
                           const std::string& token, const std::string& blob, int64_t savever) {
     return Transaction([&](SqlConnection& c) {
-        // One statement checks the secret and the token and writes, so two devices racing cannot both pass.
+        // One statement checks the secret, the token and the counter and writes, so two devices racing
+        // cannot both pass, and a save played again (or an older one) cannot take the copy back.
         auto rows = c.Query(
             "UPDATE users SET blob = $5, savever = $6 "
-            "WHERE server = $1 AND name = $2 AND secret = $3 AND token = $4 AND token <> '' RETURNING uid",
+            "WHERE server = $1 AND name = $2 AND secret = $3 AND token = $4 AND token <> '' "
+            "AND savever < $6 RETURNING uid",
             {server, name, secret, token, blob, std::to_string(savever)});
         return rows.empty() ? SaveResult::Refused : SaveResult::Saved;
+    });
+}
+
+bool SqlStore::UploadRank(const std::string& server, const RankUpload& u, int64_t time) {
+    return Transaction([&](SqlConnection& c) {
+        auto user = c.Query("SELECT uid FROM users WHERE server = $1 AND nickname = $2 AND secret = $3",
+                            {server, u.nickname, u.secret});
+        if (user.empty()) return false;
+        c.Query(
+            "INSERT INTO rankings (server, pmtype, period_end, uid, nickname, ceng, country, continent, "
+            "ext1, "
+            "ext2, time) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11) "
+            "ON CONFLICT (server, pmtype, period_end, uid) DO UPDATE SET nickname = excluded.nickname, "
+            "ceng = excluded.ceng, country = excluded.country, continent = excluded.continent, "
+            "ext1 = excluded.ext1, ext2 = excluded.ext2, time = excluded.time "
+            "WHERE excluded.ceng >= rankings.ceng",
+            {server, std::to_string(u.pmtype), std::to_string(u.periodEnd), user[0][0].value_or(""),
+             u.nickname, std::to_string(u.ceng), u.country, u.continent, u.ext1, u.ext2,
+             std::to_string(time)});
+        return true;
+    });
+}
+
+std::vector<RankEntry> SqlStore::Ranking(const std::string& server, int64_t pmtype,
+                                         std::optional<int64_t> periodEnd, const std::string& country,
+                                         const std::string& continent, std::size_t limit, int64_t& total) {
+    return Transaction([&](SqlConnection& c) {
+        std::vector<RankEntry> out;
+        total = 0;
+        std::string end;
+        if (periodEnd) {
+            end = std::to_string(*periodEnd);
+        } else {
+            auto latest = c.Query("SELECT max(period_end) FROM rankings WHERE server = $1 AND pmtype = $2",
+                                  {server, std::to_string(pmtype)});
+            if (latest.empty() || !latest[0][0]) return out;
+            end = *latest[0][0];
+        }
+        const std::string where =
+            " FROM rankings WHERE server = $1 AND pmtype = $2 AND period_end = $3 "
+            "AND ($4 = '' OR country = $4) AND ($5 = '' OR continent = $5)";
+        std::vector<std::string> params = {server, std::to_string(pmtype), end, country, continent};
+        total = ToInt(c.Query("SELECT count(*)" + where, params)[0][0]);
+        params.push_back(std::to_string(limit));
+        for (const SqlRow& row : c.Query("SELECT nickname, ceng, country, continent, ext1, ext2" + where +
+                                             " ORDER BY ceng DESC, time, uid LIMIT $6",
+                                         params))
+            out.push_back({row[0].value_or(""), ToInt(row[1]), row[2].value_or(""), row[3].value_or(""),
+                           row[4].value_or(""), row[5].value_or("")});
+        return out;
     });
 }
 
@@ -218,7 +307,7 @@ void SqlStore::AddLog(int64_t time, const std::string& fieldsJson) {
 std::map<std::string, int64_t> SqlStore::Counts() {
     return Transaction([&](SqlConnection& c) {
         std::map<std::string, int64_t> out;
-        for (const char* table : {"accounts", "users", "gift_uses", "orders", "logs"})
+        for (const char* table : {"accounts", "users", "gift_uses", "orders", "logs", "rankings"})
             out[table] = ToInt(c.Query(std::string("SELECT count(*) FROM ") + table)[0][0]);
         out["saves"] = ToInt(c.Query("SELECT count(*) FROM users WHERE blob IS NOT NULL")[0][0]);
         return out;

@@ -14,6 +14,12 @@ class SqlStore : public Store {
 public:
     bool AddAccount(const std::string& name, const PasswordHash& password) override;
     std::optional<PasswordHash> FindAccount(const std::string& name) override;
+    bool ChangePassword(const std::string& name, const PasswordHash& current,
+                        const PasswordHash& next) override;
+    void RaiseSignInFloor(const std::string& name, int64_t issued) override;
+    int64_t SignInFloor(const std::string& name) override;
+    std::optional<int64_t> FindUser(const std::string& server, const std::string& name,
+                                    const std::string& secret) override;
     GameUser LoginUser(const std::string& server, const std::string& name,
                        const std::string& secret) override;
     NicknameResult SetNickname(const std::string& server, const std::string& name, const std::string& secret,
@@ -22,6 +28,10 @@ public:
                     const std::string& newToken) override;
     SaveResult Save(const std::string& server, const std::string& name, const std::string& secret,
                     const std::string& token, const std::string& blob, int64_t savever) override;
+    bool UploadRank(const std::string& server, const RankUpload& upload, int64_t time) override;
+    std::vector<RankEntry> Ranking(const std::string& server, int64_t pmtype,
+                                   std::optional<int64_t> periodEnd, const std::string& country,
+                                   const std::string& continent, std::size_t limit, int64_t& total) override;
     void SeedGiftCodes(const std::vector<GiftCode>& codes) override;
     GiftResult UseGiftCode(const std::string& code, const std::string& user, int64_t time) override;
     bool AddOrder(const std::string& orderId, const std::string& text, int64_t time) override;

@@ -16,6 +16,11 @@ CREATE TABLE IF NOT EXISTS users (
     nickname TEXT, token TEXT NOT NULL DEFAULT '', blob TEXT, savever INTEGER NOT NULL DEFAULT 0,
     UNIQUE (server, name));
 CREATE UNIQUE INDEX IF NOT EXISTS users_nickname ON users (server, nickname) WHERE nickname IS NOT NULL;
+CREATE TABLE IF NOT EXISTS sign_in_floor (name TEXT PRIMARY KEY, issued INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS rankings (
+    server TEXT NOT NULL, pmtype INTEGER NOT NULL, period_end INTEGER NOT NULL, uid INTEGER NOT NULL, nickname TEXT NOT NULL,
+    ceng INTEGER NOT NULL, country TEXT NOT NULL, continent TEXT NOT NULL, ext1 TEXT NOT NULL, ext2 TEXT NOT NULL,
+    time INTEGER NOT NULL, PRIMARY KEY (server, pmtype, period_end, uid));
 CREATE TABLE IF NOT EXISTS gift_codes (code TEXT PRIMARY KEY, per_user INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS gift_uses (
     code TEXT NOT NULL, user_key TEXT NOT NULL, used INTEGER NOT NULL, PRIMARY KEY (code, user_key));

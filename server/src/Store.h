@@ -26,8 +26,22 @@ struct GameUser {
 };
 
 enum class NicknameResult { Set, Taken, NoUser };
-enum class SaveResult { Saved, Refused };  // refused: unknown user, wrong secret or outdated token
+// Refused: unknown user, wrong secret, outdated token, or a counter not above the stored one.
+enum class SaveResult { Saved, Refused };
 enum class GiftResult { Granted, Used, Unknown };
+
+// One line of a ranking: a user's best score of a period.
+struct RankEntry {
+    std::string nickname;
+    int64_t ceng = 0;
+    std::string country, continent, ext1, ext2;
+};
+
+struct RankUpload {
+    std::string nickname, secret;  // the user, proved by its secret
+    int64_t pmtype = 0, periodEnd = 0, ceng = 0;
+    std::string country, continent, ext1, ext2;
+};
 
 struct LoadResult {
     enum Kind { Found, Empty, Refused } kind = Refused;
@@ -42,11 +56,21 @@ public:
     // False when the name is taken.
     virtual bool AddAccount(const std::string& name, const PasswordHash& password) = 0;
     virtual std::optional<PasswordHash> FindAccount(const std::string& name) = 0;
+    // Replaces the password only while `current` is still the stored one; false otherwise.
+    virtual bool ChangePassword(const std::string& name, const PasswordHash& current,
+                                const PasswordHash& next) = 0;
+    // Sign-in tokens of `name` issued before `issued` are retired (it never moves back).
+    virtual void RaiseSignInFloor(const std::string& name, int64_t issued) = 0;
+    // 0 while no token of `name` was retired.
+    virtual int64_t SignInFloor(const std::string& name) = 0;
 
     // Signs `name` in on game server `server` (its user is made on first use) and makes `secret`
     // the only one its saves and loads accept.
     virtual GameUser LoginUser(const std::string& server, const std::string& name,
                                const std::string& secret) = 0;
+    // The user id of `name` on `server` while `secret` is its current one.
+    virtual std::optional<int64_t> FindUser(const std::string& server, const std::string& name,
+                                            const std::string& secret) = 0;
     // Only with the user's current secret; a wrong one is NoUser.
     virtual NicknameResult SetNickname(const std::string& server, const std::string& name,
                                        const std::string& secret, const std::string& nickname) = 0;
@@ -56,6 +80,16 @@ public:
                             const std::string& newToken) = 0;
     virtual SaveResult Save(const std::string& server, const std::string& name, const std::string& secret,
                             const std::string& token, const std::string& blob, int64_t savever) = 0;
+
+    // Keeps the upload as the user's line of that ranking and period unless the line has a higher
+    // score; false (nothing kept) when no user of `server` has that nickname and secret.
+    virtual bool UploadRank(const std::string& server, const RankUpload& upload, int64_t time) = 0;
+    // The best `limit` lines of a ranking's period (the latest one stored when `periodEnd` is
+    // empty), of one country and continent where those are not empty; `total` gets the count of all.
+    virtual std::vector<RankEntry> Ranking(const std::string& server, int64_t pmtype,
+                                           std::optional<int64_t> periodEnd, const std::string& country,
+                                           const std::string& continent, std::size_t limit,
+                                           int64_t& total) = 0;
 
     // Adds the codes that are new and updates the rules of the others; uses are kept.
     virtual void SeedGiftCodes(const std::vector<GiftCode>& codes) = 0;

@@ -60,7 +60,7 @@ struct GameSteps {
                             {{"secret", s.secret}, {"mname", name}, {"pwd", s.token}});
     }
     Reply Save(const std::string& code, const std::string& name, const Session& s, const std::string& blob,
-               int savever) {
+               int64_t savever) {
         return client->Post("/game/" + code + "/data.html?act=save4",
                             {{"secret", s.secret},
                              {"mname", name},

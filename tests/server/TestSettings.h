@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "server/src/Settings.h"
@@ -58,6 +61,29 @@ inline int FreePort() {
     close(s);
     return port;
 }
+
+// Zones whose offset today differs from their offset in 1970 or from UTC: a clock that mixed in a
+// zone term would be off by up to an hour in one of them. The POSIX forms need no zone database.
+inline const char* const kZones[] = {
+    "UTC",        "Europe/London", "Australia/Sydney", "Asia/Singapore", "AEST-10AEDT,M10.1.0,M4.1.0/3",
+    "<-0330>3:30"};
+
+// TZ set for the object's life, the old value back after it.
+struct ZoneGuard {
+    std::optional<std::string> old;
+    explicit ZoneGuard(const char* zone) {
+        if (const char* t = std::getenv("TZ")) old = t;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ZoneGuard() {
+        if (old)
+            setenv("TZ", old->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+};
 
 // A folder removed with the object.
 struct TempDir {

@@ -40,6 +40,39 @@ TEST_F(Endpoints, AccountsLoginRegisterAndTheServerList) {
     EXPECT_EQ(Counts()["accounts"], 1);
 }
 
+TEST_F(Endpoints, ARetriedRegistrationAnswersAsTheFirstDid) {
+    // The first answer came too late for the game, which sends the same registration again.
+    Reply first = Register("ann", "pw");
+    ASSERT_EQ(first.Code(), 1);
+    Reply again = Register("ann", "pw");
+    EXPECT_EQ(again.Code(), 1) << again.body;
+    EXPECT_EQ(again.answer, first.answer);
+    EXPECT_EQ(Register("ann", "pw2").Code(), -2);  // another password: the name is taken
+    EXPECT_EQ(Counts()["accounts"], 1);
+    EXPECT_EQ(LoginServer("s1", "ann", again.answer["t"].get<std::string>()).Code(), 1);
+}
+
+TEST_F(Endpoints, TheGamesChainSignsInWithTheMachineClockInEveryTimeZone) {
+    app_.reset();
+    StartWith(MakeSettings(dir_.File("zones.db")), srv::ServerApp::SystemClock);
+    C().UseRealClock();
+    int n = 0;
+    for (const char* zone : kZones) {
+        ZoneGuard z(zone);
+        std::string name = "p" + std::to_string(++n);
+        ASSERT_EQ(Register(name, "pw").Code(), 1) << zone;
+        ASSERT_EQ(Login(name, "pw").Code(), 1) << zone;
+        Session s = Reenter("s2", name);
+        EXPECT_EQ(Save("s2", name, s, "QUJD", 1).Code(), 1) << zone;
+        EXPECT_EQ(Load("s2", name, s).answer["gamedata_data"], "QUJD") << zone;
+        Reply date = C().Post("/api/api/date.php?", {});
+        int64_t now = std::time(nullptr);
+        // Unix time, not an hour off: the answer is at most a few seconds old.
+        EXPECT_LE(date.answer["systime"].get<int64_t>(), now) << zone;
+        EXPECT_GE(date.answer["systime"].get<int64_t>(), now - 120) << zone;
+    }
+}
+
 TEST_F(Endpoints, GameServerSignInAndNicknames) {
     // A name the account server once signed in but no longer knows.
     EXPECT_EQ(LoginServer("s2", "ghost", srv::SessionToken::Issue(kSessionKey, "ghost", kNow)).Code(), -4);
@@ -161,23 +194,24 @@ TEST_F(Endpoints, TheOtherEndpointsAnswerAsTheGameReadsThem) {
     EXPECT_EQ(versions.answer["list"][0]["ver"], "1.10.2");
     EXPECT_TRUE(api("/api/api/qvrt.php?act=verlist", {{"ver", "2.0"}}).answer["list"].empty());
 
-    auto card = [&](const std::string& code, const std::string& user) {
+    Session ann = SignIn("s1", "ann"), bob = SignIn("s1", "bob");
+    auto card = [&](const std::string& code, const std::string& name, const Session& s) {
         return api("/api/api/ddl_card.php?act=use3", {{"scode", "s1"},
-                                                      {"userid", user},
-                                                      {"mac", "ann"},
+                                                      {"userid", s.uid},
+                                                      {"mac", name},
                                                       {"code", code},
                                                       {"pid", "11"},
-                                                      {"cid", "1798059563"}});
+                                                      {"cid", "1798059563"},
+                                                      {"secret", s.secret}});
     };
-    Reply gift = card("WELCOME", "s11");
+    Reply gift = card("WELCOME", "ann", ann);
     EXPECT_EQ(gift.Code(), 1);
     EXPECT_EQ(gift.answer["cid"], "1798059563");
-    EXPECT_EQ(card("WELCOME", "s11").Code(), -2);
-    EXPECT_EQ(card("WELCOME", "s12").Code(), 1);
-    EXPECT_EQ(card("FIRST100", "s11").Code(), 1);
-    EXPECT_EQ(card("FIRST100", "s12").Code(), -2);
-    EXPECT_EQ(card("NOPE", "s11").Code(), -4);
-    EXPECT_EQ(card("WELCOME", "").Code(), -2);
+    EXPECT_EQ(card("WELCOME", "ann", ann).Code(), -2);
+    EXPECT_EQ(card("WELCOME", "bob", bob).Code(), 1);
+    EXPECT_EQ(card("FIRST100", "ann", ann).Code(), 1);
+    EXPECT_EQ(card("FIRST100", "bob", bob).Code(), -2);
+    EXPECT_EQ(card("NOPE", "ann", ann).Code(), -4);
 
     Reply mail = api("/api/api/mail.php?act=check", {{"userid", "s11"}, {"lasttime", "1"}});
     ASSERT_EQ(mail.answer["list"].size(), 1u);
@@ -185,8 +219,7 @@ TEST_F(Endpoints, TheOtherEndpointsAnswerAsTheGameReadsThem) {
     EXPECT_EQ(api("/api/api/mail.php?act=gonggao", {{"lasttime", "0"}}).answer["list"].size(), 1u);
     EXPECT_EQ(api("/api/api/mail.php?act=gonggao", {{"lasttime", "soon"}}).status, 400);
     EXPECT_EQ(api("/api/api/gh.php?act=getsjpm").answer, json({{"code", 1}, {"data", json::array()}}));
-    EXPECT_EQ(api("/game/s1/zl.html?act=uploadpm", {{"ceng", "4"}, {"pmtype", "1"}}).Code(), 1);
-    EXPECT_EQ(api("/game/s1/zl.html?act=getpmhist", {{"pmtype", "1"}}).Code(), 1);
+    EXPECT_EQ(api("/game/s1/zl.html?act=getbosshurt").answer, json({{"code", 1}, {"list", json::array()}}));
 
     const std::string order = "2||scode||username||0||channel||1.0.0||订单号||||0";
     EXPECT_EQ(api("/order/order.html?act=add", {{"ext", order}}).Code(), 1);
@@ -198,11 +231,101 @@ TEST_F(Endpoints, TheOtherEndpointsAnswerAsTheGameReadsThem) {
               1);
     EXPECT_EQ(Counts()["logs"], 1);
     EXPECT_EQ(Counts()["orders"], 1);
+    EXPECT_EQ(Counts()["gift_uses"], 3);
 
     for (const char* unknown :
          {"/api/api/qvrt.php?act=nope", "/api/api/other.php?", "/account/user.html?act=x",
           "/order/order.html?", "/game/s1/data.html?act=save3", "/static/x?"})
         EXPECT_EQ(api(unknown).status, 404) << unknown;
+}
+
+TEST_F(Endpoints, RankingsKeepEachUsersBestScorePerPeriod) {
+    Session ann = SignIn("s1", "ann"), bob = SignIn("s1", "bob"), cat = SignIn("s1", "cat");
+    ASSERT_EQ(SetNickname("s1", "ann", ann.secret, "Ann").Code(), 1);
+    ASSERT_EQ(SetNickname("s1", "bob", bob.secret, "Bob").Code(), 1);
+    auto upload = [&](const std::string& nickname, const Session& s, int ceng, int64_t end,
+                      const std::string& country = "FI") {
+        return C().Post("/game/s1/zl.html?act=uploadpm", {{"ceng", std::to_string(ceng)},
+                                                          {"nickname", nickname},
+                                                          {"pmtype", "1"},
+                                                          {"scode", "s1"},
+                                                          {"country", country},
+                                                          {"continent", "EU"},
+                                                          {"ext1", "x"},
+                                                          {"ext2", ""},
+                                                          {"end", std::to_string(end)},
+                                                          {"secret", s.secret}});
+    };
+    const int64_t week = 1798416000, before = week - 7 * 86400;
+    EXPECT_EQ(upload("Ann", ann, 12, before).Code(), 1);
+    EXPECT_EQ(upload("Ann", ann, 30, week).Code(), 1);
+    EXPECT_EQ(upload("Ann", ann, 25, week).Code(), 1);  // lower than her best: the best stays
+    EXPECT_EQ(upload("Bob", bob, 40, week, "SE").Code(), 1);
+    // Nobody puts a score under a name that is not theirs, nor without a name.
+    EXPECT_EQ(upload("Bob", cat, 99, week).Code(), -1);
+    EXPECT_EQ(upload("", cat, 99, week).Code(), -1);
+    auto get = [&](std::map<std::string, std::string> f) {
+        f.emplace("pmtype", "1");
+        f.emplace("nickname", "Ann");
+        f.emplace("scode", "s1");
+        return C().Post("/game/s1/zl.html?act=getpm", f);
+    };
+    Reply now = get({{"country", ""}, {"continent", ""}, {"needsum", "1"}});
+    ASSERT_EQ(now.Code(), 1);
+    ASSERT_EQ(now.answer["list"].size(), 2u);
+    EXPECT_EQ(now.answer["list"][0]["nickname"], "Bob");
+    EXPECT_EQ(now.answer["list"][1]["ceng"], 30);
+    EXPECT_EQ(now.answer["list"][1]["rank"], 2);
+    EXPECT_EQ(now.answer["sum"], 2);
+    Reply finland = get({{"country", "FI"}, {"continent", "EU"}, {"needsum", "0"}});
+    ASSERT_EQ(finland.answer["list"].size(), 1u);
+    EXPECT_FALSE(finland.answer.contains("sum"));
+    Reply old = C().Post("/game/s1/zl.html?act=getpmhist", {{"pmtype", "1"},
+                                                            {"nickname", "Ann"},
+                                                            {"scode", "s1"},
+                                                            {"end", std::to_string(before)},
+                                                            {"country", ""},
+                                                            {"continent", ""}});
+    ASSERT_EQ(old.answer["list"].size(), 1u);
+    EXPECT_EQ(old.answer["list"][0]["ceng"], 12);
+    EXPECT_TRUE(C().Post("/game/s2/zl.html?act=getpm", {{"pmtype", "1"}}).answer["list"].empty());
+    EXPECT_EQ(Counts()["rankings"], 3);
+}
+
+TEST_F(Endpoints, APasswordChangesWithTheOldOneAndSignsIn) {
+    Register("ann", "uid-as-password");
+    auto change = [&](const std::string& name, const std::string& pass, const std::string& next,
+                      const std::string& check = kLoginCheck) {
+        return C().Post("/account/user.html?act=chpass", {{"mname", name},
+                                                          {"pass", pass},
+                                                          {"newpass", next},
+                                                          {"lver", srv::Md5Hex(check)},
+                                                          {"apkname", "com.quirkquest.and"}});
+    };
+    EXPECT_EQ(change("ann", "wrong", "derived").Code(), -1);
+    EXPECT_EQ(change("nobody", "uid-as-password", "derived").Code(), -1);
+    EXPECT_EQ(change("ann", "uid-as-password", "").Code(), -2);
+    EXPECT_EQ(change("ann", "uid-as-password", "derived", "otherchk1").status, 403);
+    Reply changed = change("ann", "uid-as-password", "derived");
+    ASSERT_EQ(changed.Code(), 1) << changed.body;
+    EXPECT_EQ(LoginServer("s1", "ann", changed.answer["t"].get<std::string>()).Code(), 1);
+    EXPECT_EQ(Login("ann", "uid-as-password").Code(), -1);
+    EXPECT_EQ(Login("ann", "derived").Code(), 1);
+    EXPECT_EQ(change("ann", "uid-as-password", "again").Code(), -1);  // the old one is gone
+}
+
+TEST_F(Endpoints, WhenSetANewSignInRetiresTheTokensBeforeIt) {
+    app_.reset();
+    int64_t now = kNow;
+    srv::Settings settings = MakeSettings(dir_.File("revoke.db"));
+    settings.revokeOlderSignIns = true;
+    StartWith(settings, [&] { return now; });
+    Register("ann", "pw");
+    std::string first = steps_.tokens["ann"];
+    now += 60;
+    ASSERT_EQ(Login("ann", "pw").Code(), 1);  // another device signs in a minute later
+    EXPECT_EQ(LoginServer("s1", "ann", first).status, 403);
+    EXPECT_EQ(LoginServer("s1", "ann").Code(), 1);  // the newest one
 }
 
 TEST_F(Endpoints, TheAnswerIsSignedWithTheTimeExactlyAsReceived) {

@@ -11,9 +11,10 @@ class ServerFixture : public ::testing::Test {
 protected:
     void SetUp() override { StartWith(MakeSettings(dir_.File("server.db"))); }
 
-    void StartWith(srv::Settings settings) {
+    void StartWith(
+        srv::Settings settings, srv::Clock clock = [] { return kNow; }) {
         auto store = srv::Store::Open(settings);
-        app_ = std::make_unique<srv::ServerApp>(std::move(settings), std::move(store), [] { return kNow; });
+        app_ = std::make_unique<srv::ServerApp>(std::move(settings), std::move(store), std::move(clock));
         ASSERT_TRUE(app_->Bind());
         app_->Start();
         client_ = std::make_unique<SignedClient>(app_->Ports()[0]);
@@ -39,7 +40,7 @@ protected:
         return steps_.Load(code, name, s);
     }
     Reply Save(const std::string& code, const std::string& name, const Session& s, const std::string& blob,
-               int savever) {
+               int64_t savever) {
         return steps_.Save(code, name, s, blob, savever);
     }
     Session SignIn(const std::string& code, const std::string& name) { return steps_.SignIn(code, name); }

@@ -1,8 +1,11 @@
 // The signing rules the game and the server share, the request checks, and the settings file.
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "server/src/ApiRoutes.h"
 #include "server/src/FormCodec.h"
+#include "server/src/ServerApp.h"
 #include "server/src/SessionToken.h"
 #include "server/src/SignedRequest.h"
 #include "tests/server/TestSettings.h"
@@ -144,6 +147,40 @@ TEST(SignedRequest, RefusesWhatIsNotExactlyAsSigned) {
     }
 }
 
+TEST(SignedRequest, TheWindowAndTheClockAreTheSameInEveryTimeZone) {
+    srv::Settings s = MakeSettings(":memory:");
+    for (const char* zone : kZones) {
+        ZoneGuard z(zone);
+        // The server clock is Unix time whatever the zone.
+        int64_t before = std::time(nullptr);
+        int64_t now = srv::ServerApp::SystemClock();
+        int64_t after = std::time(nullptr);
+        EXPECT_GE(now, before) << zone;
+        EXPECT_LE(now, after) << zone;
+        auto status = [&](int64_t shift) {
+            try {
+                srv::SignedRequest::Parse(
+                    MakeRequest(Signed("/x?", {{"time", std::to_string(kNow + kOffset + shift)}})), "", s,
+                    kNow);
+            } catch (const srv::Rejection& r) {
+                return r.status;
+            }
+            return 200;
+        };
+        for (int64_t shift : {-300, 0, 300}) EXPECT_EQ(status(shift), 200) << zone << " " << shift;
+        for (int64_t shift : {-3600, -1800, -301, 301, 1800, 3600})
+            EXPECT_EQ(status(shift), 403) << zone << " " << shift;
+        EXPECT_EQ(srv::ApiRoutes::DayEnd(kNow), 1798070400) << zone;
+        EXPECT_EQ(srv::ApiRoutes::WeekEnd(kNow), 1798416000) << zone;
+    }
+    // The zones above really moved the local clock (else the loop proved nothing).
+    ZoneGuard sydney("AEST-10AEDT,M10.1.0,M4.1.0/3");
+    std::time_t t = kNow;
+    std::tm local{};
+    localtime_r(&t, &local);
+    EXPECT_EQ(local.tm_gmtoff, 11 * 3600);  // summer time there in December
+}
+
 TEST(ServerClock, DayAndWeekEndInUtc) {
     // 2026-12-23 is a Wednesday; the week ends at Monday 2026-12-28 00:00 UTC.
     EXPECT_EQ(srv::ApiRoutes::DayEnd(kNow), 1798070400);
@@ -174,11 +211,28 @@ TEST(Settings, RefusesAFileItCannotServeSafely) {
          R"({"key": "k3y-for.tests!0123456", "loginCheck": "x", "server": {"passwordIterations": 1}})",
          R"({"key": "k3y-for.tests!0123456", "loginCheck": "x", "server": {"sessionKey": "short"}})",
          R"({"key": "k3y-for.tests!0123456", "loginCheck": "x", "server": {"sessionLifetime": 0}})",
+         R"({"key": "k3y-for.tests!0123456", "loginCheck": "x", "server": {"rateLimits": {"signIn": {"burst": 0}}}})",
+         R"({"key": "k3y-for.tests!0123456", "loginCheck": "x", "server": {"headerTimeout": 0}})",
+         R"({"key": "k3y-for.tests!0123456", "loginCheck": "x", "server": {"requestTimeout": 5}})",
+         R"({"key": "k3y-for.tests!0123456", "loginCheck": "x", "server": {"connectionsPerAddress": 0}})",
          R"({"key": "k3y-for.tests!0123456", "loginCheck": "x", "server": {"gameServers": [{"code": "s1"}, {"code": "s1"}]}})"}) {
         error.clear();
         EXPECT_FALSE(srv::Settings::Parse(bad, "", error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
     }
+}
+
+TEST(Settings, AMalformedFileIsReportedWithoutItsText) {
+    // Cut short inside the key: the JSON parser's own message would quote it.
+    const std::string text = R"({"loginCheck": "x", "key": "k3y-for.tests!0123456)";
+    std::string error;
+    EXPECT_FALSE(srv::Settings::Parse(text, "", error));
+    EXPECT_EQ(error.find("k3y"), std::string::npos) << error;
+    EXPECT_NE(error.find("not valid JSON"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(srv::Settings::Parse(R"({"key": "k3y-for.tests!0123456", "loginCheck": 5})", "", error));
+    EXPECT_EQ(error.find("k3y"), std::string::npos) << error;
+    EXPECT_FALSE(error.empty());
 }
 
 TEST(Settings, AFreshFileHasARandomValidKeyAndTheLoopbackLayout) {

@@ -42,6 +42,56 @@ TEST_P(StoreTest, AccountsAreUniqueAndKeepOnlyAHash) {
     EXPECT_FALSE(S().FindAccount("bob"));
 }
 
+TEST_P(StoreTest, APasswordChangesOnlyOverTheHashItWasCheckedAgainst) {
+    ASSERT_TRUE(S().AddAccount("ann", srv::PasswordHash::Make("old", 1000)));
+    auto current = *S().FindAccount("ann");
+    EXPECT_TRUE(S().ChangePassword("ann", current, srv::PasswordHash::Make("new", 1000)));
+    EXPECT_TRUE(S().FindAccount("ann")->Matches("new"));
+    // A second change that checked the same old hash comes too late.
+    EXPECT_FALSE(S().ChangePassword("ann", current, srv::PasswordHash::Make("other", 1000)));
+    EXPECT_TRUE(S().FindAccount("ann")->Matches("new"));
+    EXPECT_FALSE(S().ChangePassword("bob", current, srv::PasswordHash::Make("x", 1000)));
+
+    EXPECT_EQ(S().SignInFloor("ann"), 0);
+    S().RaiseSignInFloor("ann", 100);
+    S().RaiseSignInFloor("ann", 50);  // never back
+    EXPECT_EQ(S().SignInFloor("ann"), 100);
+    EXPECT_EQ(S().SignInFloor("bob"), 0);
+}
+
+TEST_P(StoreTest, RankingsKeepTheBestLineOfEachUserAndProveTheNickname) {
+    S().LoginUser("s1", "ann", "a");
+    S().LoginUser("s1", "bob", "b");
+    S().SetNickname("s1", "ann", "a", "Ann");
+    S().SetNickname("s1", "bob", "b", "Bob");
+    auto up = [&](const char* nick, const char* secret, int64_t end, int64_t ceng, const char* country) {
+        return S().UploadRank("s1", {nick, secret, 1, end, ceng, country, "EU", "e1", ""}, 10);
+    };
+    EXPECT_TRUE(up("Ann", "a", 7, 30, "FI"));
+    EXPECT_TRUE(up("Ann", "a", 7, 20, "FI"));
+    EXPECT_TRUE(up("Bob", "b", 7, 40, "SE"));
+    EXPECT_TRUE(up("Ann", "a", 14, 5, "FI"));
+    EXPECT_FALSE(up("Ann", "b", 14, 99, "FI"));
+    EXPECT_FALSE(up("Nobody", "a", 14, 99, "FI"));
+    int64_t total = 0;
+    auto week7 = S().Ranking("s1", 1, 7, "", "", 10, total);
+    ASSERT_EQ(week7.size(), 2u);
+    EXPECT_EQ(total, 2);
+    EXPECT_EQ(week7[0].nickname, "Bob");
+    EXPECT_EQ(week7[1].ceng, 30);
+    EXPECT_EQ(week7[1].ext1, "e1");
+    EXPECT_EQ(S().Ranking("s1", 1, 7, "FI", "EU", 10, total).size(), 1u);
+    EXPECT_EQ(S().Ranking("s1", 1, 7, "", "", 1, total).size(), 1u);
+    EXPECT_EQ(total, 2);
+    auto latest = S().Ranking("s1", 1, std::nullopt, "", "", 10, total);
+    ASSERT_EQ(latest.size(), 1u);
+    EXPECT_EQ(latest[0].ceng, 5);
+    EXPECT_TRUE(S().Ranking("s2", 1, std::nullopt, "", "", 10, total).empty());
+    EXPECT_EQ(S().FindUser("s1", "ann", "a"), S().FindUser("s1", "ann", "a"));
+    EXPECT_TRUE(S().FindUser("s1", "ann", "a"));
+    EXPECT_FALSE(S().FindUser("s1", "ann", "b"));
+}
+
 TEST_P(StoreTest, UsersAreKeptPerGameServerAndEachSignInReplacesTheSecret) {
     auto a1 = S().LoginUser("s1", "ann", "sec1");
     auto b1 = S().LoginUser("s1", "bob", "sec2");
@@ -88,19 +138,34 @@ TEST_P(StoreTest, ASaveNeedsTheTokenOfTheLastLoad) {
     EXPECT_EQ(S().Counts()["saves"], 1);
 }
 
-TEST_P(StoreTest, RacingSavesWithOneTokenAllLandAndNoneAfterANewLoad) {
+TEST_P(StoreTest, RacingSavesWithOneTokenKeepTheHighestCounterAndNoneAfterANewLoad) {
     S().LoginUser("s1", "ann", "sec");
     S().Load("s1", "ann", "sec", "tok");
     std::vector<std::thread> threads;
     std::atomic<int> saved{0};
-    for (int i = 0; i < 8; ++i)
-        threads.emplace_back([&, i] {
-            if (S().Save("s1", "ann", "sec", "tok", "QUJD", i) == srv::SaveResult::Saved) ++saved;
+    auto blob = [](int v) { return "QUJ" + std::string(1, static_cast<char>('A' + v)); };
+    for (int v = 1; v <= 8; ++v)
+        threads.emplace_back([&, v] {
+            if (S().Save("s1", "ann", "sec", "tok", blob(v), v) == srv::SaveResult::Saved) ++saved;
         });
     for (auto& t : threads) t.join();
-    EXPECT_EQ(saved, 8);
-    S().Load("s1", "ann", "sec", "tok2");
+    // Whatever the order, the save counted 8 lands (nothing above it came first) and stays.
+    EXPECT_GE(saved, 1);
+    LoadResult r = S().Load("s1", "ann", "sec", "tok2");
+    EXPECT_EQ(r.savever, 8);
+    EXPECT_EQ(r.blob, blob(8));
     EXPECT_EQ(S().Save("s1", "ann", "sec", "tok", "QUJD", 9), srv::SaveResult::Refused);
+}
+
+TEST_P(StoreTest, ASaveWhoseCounterIsNotAboveTheStoredOneChangesNothing) {
+    S().LoginUser("s1", "ann", "sec");
+    S().Load("s1", "ann", "sec", "tok");
+    ASSERT_EQ(S().Save("s1", "ann", "sec", "tok", "QUJD", 5), srv::SaveResult::Saved);
+    EXPECT_EQ(S().Save("s1", "ann", "sec", "tok", "QUJD", 5), srv::SaveResult::Refused);  // played again
+    EXPECT_EQ(S().Save("s1", "ann", "sec", "tok", "T0xE", 4), srv::SaveResult::Refused);  // older
+    EXPECT_EQ(S().Save("s1", "ann", "sec", "tok", "T0xE", 0), srv::SaveResult::Refused);
+    EXPECT_EQ(S().Load("s1", "ann", "sec", "tok").blob, "QUJD");
+    EXPECT_EQ(S().Save("s1", "ann", "sec", "tok", "TkVX", 6), srv::SaveResult::Saved);
 }
 
 TEST_P(StoreTest, GiftCodesOncePerUserOrOnceAltogether) {
