@@ -12,6 +12,7 @@
 #include "engine/net/FormEncoding.h"
 #include "engine/net/HttpPump.h"
 #include "game/Game.h"
+#include "game/server/JsonDepth.h"
 #include "game/server/KorvFW.h"
 #include "game/server/SingleQuotedJson.h"
 
@@ -64,7 +65,7 @@ struct Network::RetryState {
     bool completed = false;
 };
 
-Network::Network() {
+Network::Network() : verlist(std::make_shared<nlohmann::json>(nlohmann::json::array())) {
     clock = &Network::SteadySeconds;
     transport = [this](const std::string& url, const Fields& body, TextCallback done) {
         StartDefaultTransport(url, body, std::move(done));
@@ -156,7 +157,20 @@ JsonDoc Network::Http_to_JsonDoc(const std::string& result, int64_t time) {
     }
     std::string text = std::move(pieces[0]);
     if (text.starts_with('[')) text = "{'list':" + text + "}";
-    nlohmann::json doc = nlohmann::json::parse(SingleQuotedJson(text), nullptr, false);
+    // Whoever holds the key (it ships in every client) can sign an answer: its size and depth are
+    // bounded before it is parsed.
+    if (text.size() > kMaxAnswerBytes) {
+        eng::Log::Error("Http_to_JsonDoc: the answer is larger than " + std::to_string(kMaxAnswerBytes) +
+                        " bytes");
+        return nullptr;
+    }
+    const std::string json = SingleQuotedJson(text);
+    if (JsonNestingDepth(json, kMaxAnswerDepth) > kMaxAnswerDepth) {
+        eng::Log::Error("Http_to_JsonDoc: the answer nests deeper than " + std::to_string(kMaxAnswerDepth) +
+                        " levels");
+        return nullptr;
+    }
+    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         // A signed answer that is no JSON object: handed on as an absent document.
         eng::Log::Error("Http_to_JsonDoc: the answer is not a JSON object");

@@ -107,7 +107,8 @@ void Network::GetServerList(DocCallback callback) {
              if (!doc) return R::NoAnswer(callback, "GetServerList");
              auto list = doc->is_object() ? doc->find("list") : doc->end();
              bool isList = doc->is_object() && list != doc->end() && list->is_array();
-             instance().server_list = isList ? std::make_shared<nlohmann::json>(*list) : nullptr;
+             // The list inside the answer, shared, not copied.
+             instance().server_list = isList ? JsonDoc(doc, &*list) : nullptr;
              R::Reply(callback, true, doc);
          });
 }
@@ -120,8 +121,8 @@ void Network::Login_Server(const std::string& scodeIn, DocCallback callback) {
         ServerConfig::cur_serverurl.replace(at, 2, scode);
     if (!server_list) return R::Fail(callback, ErrorCode::Empty);
     if (server_list->is_array()) {
-        for (const auto& entry : *server_list) {
-            JsonDoc e = std::make_shared<nlohmann::json>(entry);
+        for (auto& entry : *server_list) {
+            const JsonDoc e(server_list, &entry);  // a view of the entry, not a copy
             if (!entry.is_object() || A::Text(e, "code") != scode) continue;
             userdata.serip = A::Text(e, "ip");
             userdata.paramsip = "&sip=" + userdata.serip;

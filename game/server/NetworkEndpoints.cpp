@@ -212,11 +212,11 @@ void Network::CheckVersion(int level, std::function<void(bool ok, int state)> ca
                  if (callback) callback(k, state);
              };
              if (!ok) return reply(false, -1);
-             const nlohmann::json* list = nullptr;
+             nlohmann::json* list = nullptr;
              if (doc && doc->is_object())
                  if (auto it = doc->find("list"); it != doc->end() && it->is_array()) list = &*it;
              if (!list) return reply(true, 0);
-             instance().verlist = std::make_shared<nlohmann::json>(*list);
+             instance().verlist = JsonDoc(doc, list);  // the list inside the answer, shared
              reply(true, list->empty() ? 0 : 1);
          });
 }

@@ -257,5 +257,34 @@ TEST_F(AccountEndpointsTest, SetNicknameAnswers) {
     EXPECT_EQ(last().Query("sign"), FakeServer::ExpectedSign(last()));
 }
 
+// A signed server list nested 140,000 levels deep (about 280 KB) once ended the game in the copy
+// of the tree; the version list had the same copy. Both are refused unparsed now.
+TEST_F(AccountEndpointsTest, ADeeplyNestedListIsRefusedAndCrashesNothing) {
+    const std::string attack = "{\"list\":[" + std::string(140000, '[') + std::string(140000, ']') + "]}";
+    net().userdata.username = "guest-3";
+    Answer(FakeReply{FakeReply::Signed, attack});
+    Got got;
+    net().GetServerList(got.Callback());
+    EXPECT_EQ(got.calls, 1);
+    EXPECT_FALSE(got.ok);
+    EXPECT_EQ(got.Code(), ErrorCode::Unknown);
+    EXPECT_FALSE(net().server_list);
+
+    Answer(FakeReply{FakeReply::Signed, "[" + std::string(140000, '[') + std::string(140000, ']') + "]"});
+    int calls = 0;
+    bool ok = false;
+    int state = -9;
+    net().CheckVersion(3, [&](bool k, int s) {
+        ++calls;
+        ok = k;
+        state = s;
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(state, 0);
+    ASSERT_TRUE(net().verlist);
+    EXPECT_TRUE(net().verlist->empty());
+}
+
 }  // namespace
 }  // namespace game::TalvikFW
