@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program against the reference server over loopback: the sign-in step creates the account,
 # reaches game server s2 and uploads the record; a second device (another data folder, the same SDK
-# account) signs in and finds the copy, uploading nothing. The server keeps UTC while the players sit
-# in zones whose offset today is not their offset of 1970: a request's time must not depend on it.
+# account: its id and its secret) signs in and finds the copy, uploading nothing; a device with the
+# id alone does not. The server keeps UTC while the players sit in zones whose offset today is not
+# their offset of 1970: a request's time must not depend on it.
 set -u
 prog="$1"
 server="$2"
@@ -48,13 +49,21 @@ for zone in UTC Europe/London Australia/Sydney; do
     fail "$d1 did not sign in: $(grep -v '^\[Log\]' "$out/$d1.log" | tail -5)"
   grep -q '"LoginTime"' "$out/$d1/sdk-calls.jsonl" || fail "$d1 sent no LoginTime event"
 
-  cp "$out/$d1/sdk-adid.txt" "$out/$d2/"
+  # The same SDK account: its id and its secret.
+  cp "$out/$d1/sdk-adid.txt" "$out/$d1/sdk-secret.txt" "$out/$d2/"
   run "$d2"
   grep -q "Sucessfully Logined" "$out/$d2.log" || fail "$d2 did not sign in"
   grep -q "the server holds a copy of the record (save 1)" "$out/$d2.log" ||
     fail "$d2 did not find the first device's copy: $(grep -v '^\[Log\]' "$out/$d2.log" | tail -5)"
   grep -q '"LoginTime"' "$out/$d2/sdk-calls.jsonl" && fail "$d2 uploaded its own record over the copy"
 done
+
+# Someone who knows the account's name (its id) but not its secret gets nowhere near the copy.
+mkdir -p "$out/intruder"
+cp "$out/UTC-device1/sdk-adid.txt" "$out/intruder/"
+zone=UTC run intruder
+grep -q "Sucessfully Logined" "$out/intruder.log" && fail "a device without the account's secret signed in"
+grep -q "the server holds a copy of the record" "$out/intruder.log" && fail "a device without the secret found the copy"
 kill "$pid"
 wait "$pid" 2>/dev/null
-echo "signed in, uploaded, found by a second device, in UTC, Europe/London and Australia/Sydney"
+echo "signed in, uploaded, found by a second device, in UTC, Europe/London and Australia/Sydney; refused without the secret"
