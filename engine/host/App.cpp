@@ -34,6 +34,9 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UISystem.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/host/web/BrowserLoop.h"
+#endif
 
 namespace eng {
 
@@ -61,6 +64,9 @@ double EpochMsNow() {
 const double processStartMs = EpochMsNow();
 
 bool HasDisplay() {
+#if defined(__EMSCRIPTEN__)
+    return true;  // the page's canvas
+#endif
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
@@ -336,6 +342,9 @@ void App::PrintStats() const {
 }
 
 int App::Run() {
+#if defined(__EMSCRIPTEN__)
+    return web::RunBrowserLoop(*this);
+#endif
     if (!Init()) return exitCode_ ? exitCode_ : 1;
     // In a window, hold the frame rate the game asks for (or --max-fps) instead of spinning the CPU;
     // headless runs and --max-fps 0 go as fast as they can (tests, benchmarks).

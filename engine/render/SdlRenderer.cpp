@@ -109,6 +109,10 @@ bool SdlRenderer::Open(const RendererOptions& options) {
         winW = std::max(1, int(width_ * scale));
         winH = std::max(1, int(height_ * scale));
         flags |= SDL_WINDOW_RESIZABLE;
+#if defined(__EMSCRIPTEN__)
+        // The page's canvas at the device's pixels, not its CSS pixels: sharp on a phone.
+        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     }
     // Ask for the GLES 2 context the preferred renderer wants up front: otherwise that renderer
     // recreates the window and the GL driver is loaded a second time (tens of milliseconds at start).

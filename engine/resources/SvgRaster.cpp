@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/FloatChars.h"
+
 namespace eng {
 
 namespace {
@@ -20,7 +22,7 @@ bool ParseLength(std::string_view s, float& out) {
     while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
     if (s.ends_with("px")) s.remove_suffix(2);
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [end, ec] = FromChars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size() && out > 0;
 }
 
@@ -30,7 +32,7 @@ bool ParseViewBox(std::string_view s, Rect& out) {
     const char* end = s.data() + s.size();
     for (float& f : v) {
         while (p < end && (IsSpace(*p) || *p == ',')) ++p;
-        auto [next, ec] = std::from_chars(p, end, f);
+        auto [next, ec] = FromChars(p, end, f);
         if (ec != std::errc()) return false;
         p = next;
     }

@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Screen.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
 #include "game/boards/ItemInFind.h"
@@ -33,6 +32,9 @@ constexpr const char* kItemGridPath = "mask/BG/trsItemInFindGrid";
 constexpr const char* kSlotGridPath = "SrollRectFindItems/Viewport/trsFindItemsGrid";
 constexpr const char* kMaskPath = "mask";
 constexpr const char* kPicturePath = "mask/BG";
+constexpr const char* kStripPath = "SrollRectFindItems";
+constexpr const char* kStripViewportPath = "SrollRectFindItems/Viewport";
+constexpr float kStripScrollSeconds = 0.2f;
 
 }  // namespace
 
@@ -81,11 +83,18 @@ void FindItemsContent::Awake() {
         return;
     }
     if (!rectMask || !itemDrags) return;
+    GameObject* strip = find(kStripPath);
+    GameObject* viewport = find(kStripViewportPath);
+    if (!strip || !viewport) return;
+    playWindow_.emplace(self, mask, strip, picture->transform().rect().size());
+    slotStrip_.emplace(viewport, slots, strip->GetComponent<ScrollRect>());
     ready_ = true;
 }
 
 void FindItemsContent::Start() {
     if (!ready_) return;
+    playWindow_->Layout();
+    slotStrip_->Layout();
     EventManager::AddEvent(EventName::FindItemsTips, this, &FindItemsContent::ShowTips);
     EventManager::AddEvent(EventName::GuideBgScale, this, &FindItemsContent::GuideBgDoScale);
     subscribed_ = true;
@@ -126,6 +135,8 @@ void FindItemsContent::OnDestroy() {
 
 void FindItemsContent::Update() {
     if (!ready_) return;
+    playWindow_->Layout();
+    slotStrip_->Layout();
     CheckMovingForMobile();
     ClampPicture();
 }
@@ -183,6 +194,7 @@ void FindItemsContent::ItemCallback(int32_t index, bool landed) {
     if (itemNeedFounds[i]) itemNeedFounds[i]->OnFound();
     if (trsItemInFindGrid) item->gameObject()->SetParent(trsItemInFindGrid.get(), true);
     item->InitSelf();
+    ScrollNextIntoView();
     if (foundIds.empty() && ui) {
         const float y = trsFindItemsGrid ? trsFindItemsGrid->transform().position().y : 0;
         ui->GetImgCorrect({0, y - 100, 0}, 2);
@@ -190,18 +202,16 @@ void FindItemsContent::ItemCallback(int32_t index, bool landed) {
 }
 
 void FindItemsContent::ScrollSlotIntoView(int32_t index) {
-    const auto i = static_cast<size_t>(index);
-    if (i >= itemNeedFounds.size() || !itemNeedFounds[i] || !trsFindItemsGrid) return;
-    // Measured from the screen's centre, as a camera at the centre sees the strip.
-    const float centre = static_cast<float>(Screen::width() / 2);
-    const float x = itemNeedFounds[i]->iconPos().x - centre;
-    const float half = static_cast<float>(Screen::width() / 2);
-    if (x > half || x < -half) {
-        GameObject* grid = trsFindItemsGrid.get();
-        Vec3 p = grid->transform().position();
-        p.x = centre - x;
-        Tweens::Move(grid, p, 0.2f);
-    }
+    // The slot the item flies to comes wholly into view before the flight starts.
+    if (slotStrip_ && !slotStrip_->WhollyInView(index))
+        slotStrip_->ScrollIntoView(index, kStripScrollSeconds);
+}
+
+void FindItemsContent::ScrollNextIntoView() {
+    // The strip moves on as items are found: the lowest slot still to fill leads the view, so the
+    // slots still to fill come in from the edge where one peeks.
+    if (!slotStrip_ || !slotStrip_->overflows() || foundIds.empty()) return;
+    slotStrip_->ScrollToFront(foundIds.front(), kStripScrollSeconds);
 }
 
 // ---- hints and the tutorial ----

@@ -4,12 +4,15 @@
 // slots below. A tap on bare picture is a wrong answer; the level is won when the last found item
 // has landed in its slot.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/Game.h"
+#include "game/boards/PlayWindow.h"
+#include "game/boards/SlotStrip.h"
 
 namespace game {
 
@@ -52,6 +55,9 @@ public:
     static Vec2 ScreenToAnchorPosition(Vec2 pos, const RectTransform& rT);
     // Keeps the picture over its whole window at the current zoom.
     void ClampPicture();
+    // The play area's layout on this screen (null until the board is set up).
+    const PlayWindow* playWindow() const { return playWindow_ ? &*playWindow_ : nullptr; }
+    const SlotStrip* slotStrip() const { return slotStrip_ ? &*slotStrip_ : nullptr; }
 
     void Load(const Fields& f) override;
 
@@ -66,8 +72,12 @@ private:
     void GuideStepTwo();  // the end of the zoom demonstration hands over to the tutorial
     void ItemCallback(int32_t index, bool landed);
     void ScrollSlotIntoView(int32_t index);
+    void ScrollNextIntoView();
     double BoardNumber() const;
 
+    // Built in Awake from the board's own objects.
+    std::optional<PlayWindow> playWindow_;
+    std::optional<SlotStrip> slotStrip_;
     bool ready_ = false;
     bool subscribed_ = false;
     bool multiTouch_ = false;  // two fingers touched since the last time none did

@@ -1,5 +1,8 @@
 #include "game/boards/ItemInFind.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,6 +25,8 @@ Handle<Image> ChildImage(GameObject* self, const char* path) {
     if (!image) Log::Error("ItemInFind on '" + self->Path() + "': no image at '" + path + "'");
     return Handle<Image>(image);
 }
+
+constexpr const char* kTickSprite = "Art/Board/tick";
 
 void SetAlpha(Image* image, float alpha) {
     if (!image) return;
@@ -134,10 +139,33 @@ void ItemInFind::InitSelf() {
     t.localRotation = initRotation_;
     t.SetLocalPosition(initPos);
     if (trsParent && gameObject()->parent() == trsParent.get()) gameObject()->SetSiblingIndex(initSibling_);
+    if (isFinish) MarkFound();
     if (UIManager* ui = UIManager::Instance()) {
         ui->ResumeCurLevel();
         ui->ResumeUIMain();
     }
+}
+
+void ItemInFind::MarkFound() {
+    if (foundMark_) return;
+    if (imgSelf) Tweens::Color(imgSelf.get(), kFoundTint, kMarkSeconds);
+    GameObject* mark = GameObject::Create("imgFoundMark", gameObject());
+    // Upright and unmirrored whatever the item's turn and mirroring, centred on it.
+    RectTransform& item = transform();
+    const Vec3 s = item.localScale;
+    const float side =
+        kMarkShare * std::min(item.rect().width * std::fabs(s.x), item.rect().height * std::fabs(s.y));
+    const bool mirrored = (s.x < 0) != (s.y < 0);
+    RectTransform& t = mark->transform();
+    t.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {side, side});
+    t.localScale = {s.x != 0 ? 1 / s.x : 1, s.y != 0 ? 1 / s.y : 1, 1};
+    t.localRotation = mirrored ? item.localRotation : -item.localRotation;
+    auto* tick = mark->AddComponent<Image>();
+    tick->sprite = Resources::LoadVectorSprite(kTickSprite);
+    tick->raycastTarget = false;
+    tick->color = {1, 1, 1, 0};
+    Tweens::Fade(tick, 1, kMarkSeconds);
+    foundMark_ = Handle<GameObject>(mark);
 }
 
 void ItemInFind::Trail(bool on) {

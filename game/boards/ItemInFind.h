@@ -1,7 +1,8 @@
 #pragma once
 // One hidden item of a board. A tap pops its ring; an item not found yet then flies, trailing
-// sparks, into its slot of the strip, and the board counts it when it lands. A found item tapped
-// again only pops.
+// sparks, into its slot of the strip, and the board counts it when it lands. Back in its place a
+// found item stays dimmed under a tick that fades in ("imgFoundMark"), so the picture shows what
+// is done; tapped again it only pops.
 #include <functional>
 
 #include "engine/anim/Animator.h"
@@ -39,6 +40,10 @@ public:
 
     static constexpr float kPopSeconds = 0.3f;
     static constexpr float kFlightSeconds = 1.0f;
+    static constexpr float kMarkSeconds = 0.4f;
+    // A found item's tint, and its tick's size against the item's shorter side.
+    static constexpr Color kFoundTint{0.55f, 0.55f, 0.55f, 0.7f};
+    static constexpr float kMarkShare = 0.6f;
 
 protected:
     void Awake() override;
@@ -47,11 +52,13 @@ protected:
 private:
     void Fly();
     void Trail(bool on);
+    void MarkFound();
 
     // Restored with the position: a flight leaves the item upright at scale 1.
     Vec3 initItemScale_{1, 1, 1};
     float initRotation_ = 0;
     int initSibling_ = 0;
+    Handle<GameObject> foundMark_;
 };
 
 }  // namespace game

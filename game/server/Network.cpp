@@ -1,7 +1,5 @@
 #include "game/server/Network.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -9,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "engine/formats/Digest.h"
 #include "engine/net/FormEncoding.h"
 #include "engine/net/HttpPump.h"
 #include "game/Game.h"
@@ -94,20 +93,7 @@ void Network::ResetForTests() {
 }
 
 std::string Network::md5(const std::string& str) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(str.data(), str.size(), digest, &length, EVP_md5(), nullptr) != 1) {
-        eng::Log::Error("Network::md5: the digest failed");
-        return std::string();
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 0xF];
-    }
-    return out;
+    return eng::Md5Hex(str);
 }
 
 void Network::DictionarySort(Fields& fields) {

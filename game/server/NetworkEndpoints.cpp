@@ -98,6 +98,7 @@ void Network::UploadPM(PMType pmtype, int64_t ceng, int64_t endtime, const std::
                                {"nickname", userdata.nickname},
                                {"pmtype", Num(pmtype)},
                                {"scode", userdata.scode},
+                               {"secret", userdata.secret},
                                {"country", userdata.country},
                                {"continent", userdata.continent},
                                {"ext1", ext1},
@@ -147,6 +148,7 @@ void Network::LibaoCard(const std::string& card_code, DocCallback callback) {
     Fields f = R::Start(time, {{"scode", userdata.scode},
                                {"userid", userdata.uid},
                                {"mac", userdata.username},
+                               {"secret", userdata.secret},
                                {"code", card_code},
                                {"pid", R::Platform()},
                                {"cid", cid}});

@@ -1,6 +1,5 @@
 #include "game/server/SaveBlob.h"
 
-#include <openssl/evp.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -9,6 +8,7 @@
 #include <type_traits>
 
 #include "engine/core/Log.h"
+#include "engine/formats/Digest.h"
 
 namespace game {
 
@@ -63,37 +63,11 @@ bool Assign(Field& field, const nlohmann::json& v) {
 }  // namespace
 
 std::string SaveBlob::Base64Encode(const std::string& bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    int n =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-    out.resize(n < 0 ? 0 : static_cast<size_t>(n));
-    return out;
+    return eng::Base64Encode(bytes);
 }
 
 std::optional<std::string> SaveBlob::Base64Decode(const std::string& text) {
-    // EVP_DecodeBlock skips surrounding blanks and takes unpadded tails; a blob is neither.
-    if (text.size() % 4 != 0 || text.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
-        return std::nullopt;
-    size_t pad = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        bool alpha = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-                     c == '/';
-        if (c == '=') {
-            if (i + 2 < text.size()) return std::nullopt;
-            ++pad;
-        } else if (!alpha || pad) {
-            return std::nullopt;
-        }
-    }
-    std::string out(text.size() / 4 * 3, '\0');
-    int n =
-        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    if (n < 0 || static_cast<size_t>(n) < pad) return std::nullopt;
-    out.resize(static_cast<size_t>(n) - pad);  // the decoder counts the padding as zero bytes
-    return out;
+    return eng::Base64Decode(text);
 }
 
 std::optional<std::string> SaveBlob::Gzip(const std::string& bytes) {

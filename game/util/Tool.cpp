@@ -8,6 +8,7 @@
 #include <set>
 #include <system_error>
 
+#include "engine/core/FloatChars.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -87,7 +88,7 @@ std::vector<double> Tool::GetLocalLevel() {
         for (size_t at = name.find(kPrefix); at != std::string::npos; at = name.find(kPrefix))
             name.erase(at, kPrefix.size());
         double value = 0;
-        auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), value);
+        auto [end, ec] = eng::FromChars(name.data(), name.data() + name.size(), value);
         if (name.empty() || ec != std::errc() || end != name.data() + name.size() || !std::isfinite(value)) {
             Log::Error("Tool::GetLocalLevel: 'Prefabs/FindItems/" + original +
                        "' has no board number in its name; skipped");

@@ -433,10 +433,16 @@ void ConnectionLoop::Drain(Connection& c) {
     Close(c.id);
 }
 
-void ConnectionLoop::Close(uint64_t id) {
+void ConnectionLoop::Close(uint64_t id, bool reset) {
     auto it = connections_.find(id);
     if (it == connections_.end()) return;
     Connection& c = it->second;
+    if (reset) {
+        // Past a deadline: drop what is still queued for the peer instead of leaving the system to
+        // send it on at the peer's pace.
+        linger abort{1, 0};
+        setsockopt(c.fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    }
     if (c.ssl) SSL_free(c.ssl);
     close(c.fd);
     if (auto p = perAddress_.find(c.peer); p != perAddress_.end() && --p->second == 0) perAddress_.erase(p);
@@ -464,7 +470,7 @@ void ConnectionLoop::Sweep(int64_t now) {
         }
         if (over) late.push_back(id);
     }
-    for (uint64_t id : late) Close(id);
+    for (uint64_t id : late) Close(id, true);
     if (turnedAway_ > 0 && now - lastReport_ >= 60) {
         eng::Log::Warning("server: closed " + std::to_string(turnedAway_) +
                           " connections at once: their address already had " +

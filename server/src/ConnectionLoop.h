@@ -78,7 +78,8 @@ private:
     void Refuse(Connection& c, int status, const char* reason);
     void StartWriting(Connection& c, std::string bytes);
     void Drain(Connection& c);
-    void Close(uint64_t id);
+    // `reset` drops what is still queued for the peer.
+    void Close(uint64_t id, bool reset = false);
     void TakeAnswers();
     void Sweep(int64_t now);
     void Wake();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/bridge/JavaProxy.h"
+#include "engine/core/FloatChars.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -290,8 +291,9 @@ TalvikGateDesktop::TalvikGateDesktop(const std::string& dataDir, Settings settin
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     logPath_ = (std::filesystem::path(dataDir) / CallLogName).string();
-    log_ = std::fopen(logPath_.c_str(), "wb");
-    if (!log_) eng::Log::Error("TalvikGate: cannot write the call log '" + logPath_ + "'; calls go unlogged");
+    log_ = settings_.callLog ? std::fopen(logPath_.c_str(), "wb") : nullptr;
+    if (!log_ && settings_.callLog)
+        eng::Log::Error("TalvikGate: cannot write the call log '" + logPath_ + "'; calls go unlogged");
     adid_ = ReadOrCreateAdId(dataDir);
     secret_ = AccountSecret::ReadOrCreate(dataDir);
     Reaper().JoinAll();  // the threads of earlier gates, stopped already
@@ -327,6 +329,7 @@ bool TalvikGateDesktop::ApplySetting(Settings& s, const std::string& kv, std::st
     if (key == "rewarded") return yesNo("ready", "none", s.rewardedReady);
     if (key == "interstitial") return yesNo("ready", "none", s.interstitialReady);
     if (key == "organic") return yesNo("yes", "no", s.organic);
+    if (key == "call-log") return yesNo("on", "off", s.callLog);
     if (key == "network") {
         bool on = true;
         if (!yesNo("on", "off", on)) return false;
@@ -336,7 +339,7 @@ bool TalvikGateDesktop::ApplySetting(Settings& s, const std::string& kv, std::st
     }
     if (key == "ad-length") {
         double d = 0;
-        auto r = std::from_chars(value.data(), value.data() + value.size(), d);
+        auto r = eng::FromChars(value.data(), value.data() + value.size(), d);
         if (r.ec != std::errc() || r.ptr != value.data() + value.size() || d < 0 || d > 600) {
             error = "--sdk ad-length wants seconds between 0 and 600, not '" + value + "'";
             return false;

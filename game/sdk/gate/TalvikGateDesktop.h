@@ -38,6 +38,11 @@ public:
         bool organic = true;
         double adLength = 3;                              // seconds a shown advert stays
         PurchaseOutcome purchase = PurchaseOutcome::Ask;  // Ask: wait for Buy or Cancel
+#if defined(__EMSCRIPTEN__)
+        bool callLog = false;  // in the browser the data folder is IndexedDB: every line would be stored
+#else
+        bool callLog = true;
+#endif
     };
     static constexpr const char* CallLogName = "sdk-calls.jsonl";
     static constexpr const char* AdIdFileName = "sdk-adid.txt";
@@ -52,7 +57,8 @@ public:
     ~TalvikGateDesktop() override;
 
     // One "KEY=VALUE" of --sdk: rewarded=ready|none, interstitial=ready|none, organic=yes|no,
-    // ad-length=SECONDS, purchase=ask|ok|error|cancel, network=on|off. False with a reason otherwise.
+    // ad-length=SECONDS, purchase=ask|ok|error|cancel, network=on|off, call-log=on|off. False with a
+    // reason otherwise.
     static bool ApplySetting(Settings& settings, const std::string& keyValue, std::string& error);
     // Makes a new gate the current bridge and attaches it to the app's scene, unless a bridge that
     // is no gate (a test's) is already current: then that stays and null is returned.
@@ -67,15 +73,23 @@ public:
     void SetSettings(const Settings& settings);
     // Answers the purchase confirm on screen, or else the next one.
     void AnswerPurchase(PurchaseOutcome outcome);
-    const std::string& adid() const { return adid_; }
+    const std::string& adid() const {
+        return adid_;
+    }
     std::string guestId() const;
-    std::thread::id threadId() const { return thread_.get_id(); }
-    const std::string& callLogPath() const { return logPath_; }
+    std::thread::id threadId() const {
+        return thread_.get_id();
+    }
+    const std::string& callLogPath() const {
+        return logPath_;
+    }
 
     // Main thread: the scene hook, the script steps and the developer panel.
     void AttachScene(eng::App& app);
     void DetachScene();
-    bool placeholderShown() const { return static_cast<bool>(overlay_); }
+    bool placeholderShown() const {
+        return static_cast<bool>(overlay_);
+    }
 
 private:
     enum class ShowKind { Rewarded, Interstitial, OpenAd, Review, Offerwall, Purchase };

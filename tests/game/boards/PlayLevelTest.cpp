@@ -1,5 +1,7 @@
 // Levels played on the headless host: taps on items and on bare picture, drags, the win, the
-// progress fields and the analytics they send.
+// progress fields and the analytics they send, the strip's slots and the found items' marks.
+#include <SDL.h>
+
 #include "BoardGame.h"
 #include "engine/platform/Vibration.h"
 #include "engine/ui/Image.h"
@@ -176,6 +178,115 @@ TEST_F(PlayLevelTest, ItemWhoseSlotIsOutOfViewScrollsTheStripFirst) {
     EXPECT_LT(last->iconPos().x, 1080);
     host_->Wait(1.3);
     EXPECT_TRUE(Board()->itemInFinds[7]->isFinish);
+}
+
+// Where slot i lies against the strip's viewport: the share of it in view.
+float ShareInView(FindItemsContent* board, int i) {
+    GameObject* viewport = board->gameObject()->Find("SrollRectFindItems/Viewport");
+    const Rect v = viewport->transform().WorldRect();
+    const Rect r = board->itemNeedFounds[static_cast<size_t>(i)]->transform().WorldRect();
+    const float seen = std::min(r.x + r.width, v.x + v.width) - std::max(r.x, v.x);
+    return std::clamp(seen / r.width, 0.f, 1.f);
+}
+
+TEST_F(PlayLevelTest, MoreItemsThanSlotsInViewOneSlotPeeksAndTheStripMovesOn) {
+    FindItemsContent* board = Board();
+    ASSERT_EQ(board->itemNeedFounds.size(), 8u);
+    // A phone shows five whole slots and part of the sixth, so a player sees that more follow.
+    for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(ShareInView(board, i), 1) << i;
+    EXPECT_GT(ShareInView(board, 5), 0.3f);
+    EXPECT_LT(ShareInView(board, 5), 0.6f);
+    EXPECT_EQ(ShareInView(board, 6), 0);
+    EXPECT_EQ(ShareInView(board, 7), 0);
+
+    // As items are found the strip moves on: the lowest slot still to fill leads, and once the
+    // first five are ticked the last three are wholly in view.
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(Tap(i)) << host_->error();
+        host_->Wait(1.6);
+        ASSERT_TRUE(Ticked(i));
+        EXPECT_FLOAT_EQ(ShareInView(board, i + 1), 1) << "after finding " << i;
+    }
+    for (int i = 5; i < 8; ++i) EXPECT_FLOAT_EQ(ShareInView(board, i), 1) << i;
+
+    // Found out of order, an item whose slot lies behind the view brings its slot in before it
+    // flies, and after it lands the strip goes back to the lowest slot still to fill.
+    ui().OpenLevel(1);
+    host_->Frames(2);
+    board = Board();
+    ASSERT_TRUE(Tap(7));
+    host_->Wait(0.25);
+    EXPECT_FLOAT_EQ(ShareInView(board, 7), 1);
+    host_->Wait(1.4);
+    EXPECT_TRUE(Ticked(7));
+    EXPECT_FLOAT_EQ(ShareInView(board, 0), 1);
+}
+
+TEST_F(PlayLevelTest, SlotsSpreadOverAWideStrip) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    e.window.data1 = 1536;
+    e.window.data2 = 2048;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    host_->Frames(3);
+    FindItemsContent* board = Board();
+    const Rect v = board->gameObject()->Find("SrollRectFindItems/Viewport")->transform().WorldRect();
+    // All eight fit a tablet's strip: all in view, spread from one end to the other, evenly.
+    for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(ShareInView(board, i), 1) << i;
+    const Rect first = board->itemNeedFounds[0]->transform().WorldRect();
+    const Rect last = board->itemNeedFounds[7]->transform().WorldRect();
+    EXPECT_NEAR(first.x - v.x, v.x + v.width - last.x - last.width, 1) << "as far from either end";
+    EXPECT_LT(first.x - v.x, first.width / 2);
+}
+
+TEST_F(PlayLevelTest, AFoundItemIsDimmedUnderATickThatFadesIn) {
+    // A turned and mirrored item, as the boards have them: its tick still stands upright.
+    ui().OpenLevel(1);
+    GameObject* turned = Level()->Find("Content/mask/BG/trsItemInFindGrid")->GetChild(3);
+    turned->transform().localRotation = -25;
+    turned->transform().localScale = {-1, 1, 1};
+    host_->Frames(2);
+    ItemInFind* item = Board()->itemInFinds[3].get();
+    ASSERT_EQ(item->gameObject(), turned);
+    EXPECT_EQ(turned->Find("imgFoundMark"), nullptr);
+    EXPECT_EQ(item->imgSelf->color, Color::White());
+
+    ASSERT_TRUE(Tap(3)) << host_->error();
+    host_->Wait(1.3 + 0.1);
+    ASSERT_TRUE(item->isFinish);
+    GameObject* mark = turned->Find("imgFoundMark");
+    ASSERT_NE(mark, nullptr);
+    auto* tick = mark->GetComponent<Image>();
+    EXPECT_LT(tick->color.a, 1) << "fading in";
+    host_->Wait(ItemInFind::kMarkSeconds);
+    EXPECT_FLOAT_EQ(tick->color.a, 1);
+    EXPECT_EQ(item->imgSelf->color, ItemInFind::kFoundTint);
+    EXPECT_FALSE(tick->raycastTarget);
+    const Affine m = mark->transform().LocalToWorld();
+    const Vec2 o = m.Apply({0, 0}), x = m.Apply({1, 0}) - o, y = m.Apply({0, 1}) - o;
+    EXPECT_NEAR(x.x, y.y, 0.01f) << "upright and unmirrored";
+    EXPECT_GT(x.x, 0);
+    EXPECT_NEAR(x.y, 0, 0.01f);
+    EXPECT_NEAR(y.x, 0, 0.01f);
+    const Vec3 centre = turned->transform().position();
+    EXPECT_NEAR(mark->transform().position().x, centre.x, 0.5f);
+    EXPECT_NEAR(mark->transform().position().y, centre.y, 0.5f);
+
+    // Tapped again, through its tick: it pops as before, counts nothing and keeps one mark.
+    const size_t left = Board()->foundIds.size();
+    ASSERT_TRUE(Tap(3)) << host_->error();
+    host_->Frames(3);
+    EXPECT_TRUE(item->imgCircle->gameObject()->activeSelf()) << "the ring pops";
+    host_->Wait(0.5);
+    EXPECT_EQ(Board()->foundIds.size(), left);
+    EXPECT_EQ(Events("WrongOperation"), 0);
+    int marks = 0;
+    for (int i = 0; i < turned->childCount(); ++i) marks += turned->GetChild(i)->name() == "imgFoundMark";
+    EXPECT_EQ(marks, 1);
+    EXPECT_EQ(item->imgSelf->color, ItemInFind::kFoundTint);
+    EXPECT_FALSE(Board()->itemInFinds[2]->isFinish);
+    EXPECT_EQ(Level()->Find("Content/mask/BG/trsItemInFindGrid")->GetChild(2)->Find("imgFoundMark"), nullptr);
 }
 
 }  // namespace

@@ -288,16 +288,17 @@ TEST_F(GateTest, CallLogHasEveryCallInOrder) {
 TEST(GateSettings, SwitchValuesParseOrSayWhy) {
     TalvikGateDesktop::Settings s;
     std::string error;
-    for (const char* kv :
-         {"rewarded=none", "interstitial=none", "organic=no", "ad-length=0.5", "purchase=error"})
+    for (const char* kv : {"rewarded=none", "interstitial=none", "organic=no", "ad-length=0.5",
+                           "purchase=error", "call-log=off"})
         EXPECT_TRUE(TalvikGateDesktop::ApplySetting(s, kv, error)) << kv << ": " << error;
+    EXPECT_FALSE(s.callLog);
     EXPECT_FALSE(s.rewardedReady);
     EXPECT_FALSE(s.interstitialReady);
     EXPECT_FALSE(s.organic);
     EXPECT_EQ(s.adLength, 0.5);
     EXPECT_EQ(s.purchase, TalvikGateDesktop::PurchaseOutcome::Error);
-    for (const char* kv :
-         {"rewarded=maybe", "ad-length=-1", "ad-length=x", "purchase=", "colour=red", "novalue"}) {
+    for (const char* kv : {"rewarded=maybe", "ad-length=-1", "ad-length=x", "purchase=", "colour=red",
+                           "novalue", "call-log=yes"}) {
         error.clear();
         EXPECT_FALSE(TalvikGateDesktop::ApplySetting(s, kv, error)) << kv;
         EXPECT_FALSE(error.empty()) << kv;
@@ -308,6 +309,20 @@ TEST(GateSettings, SwitchValuesParseOrSayWhy) {
 
 namespace game {
 namespace {
+
+// With the call log off (the browser's default) the gate writes no log file at all.
+TEST(GateSettings, CallLogOffWritesNoFile) {
+    auto dir = std::filesystem::temp_directory_path() / ("qq-gate-nolog-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    TalvikGateDesktop::Settings settings;
+    settings.callLog = false;
+    {
+        auto gate = std::make_shared<TalvikGateDesktop>(dir.string(), settings);
+        EXPECT_FALSE(std::filesystem::exists(gate->callLogPath()));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / TalvikGateDesktop::CallLogName));
+    std::filesystem::remove_all(dir);
+}
 
 size_t ThreadsOfThisProcess() {
     return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"), {}));

@@ -21,6 +21,7 @@ protected:
         u.scode = "s2";
         u.username = "guest-1";
         u.nickname = "Ann";
+        u.secret = "5ec2e7";
         u.country = "DE";
         u.continent = "EU";
     }
@@ -104,6 +105,7 @@ TEST_F(EndpointsTest, RankingsSendTheirFieldsAndReadTheirCodes) {
     EXPECT_EQ(up.Query("ext2"), "");
     EXPECT_EQ(up.Query("nickname"), "Ann");
     EXPECT_EQ(up.Query("country"), "DE");
+    EXPECT_EQ(up.Query("secret"), "5ec2e7");  // the server takes rankings only from the proved user
     EXPECT_EQ(up.Query("sign"), FakeServer::ExpectedSign(up));
 
     net().GetPM(PMType::Pass, "TH", "AS", nullptr, false);
@@ -165,6 +167,7 @@ TEST_F(EndpointsTest, GiftCodeAnswerMustEchoTheRequest) {
     EXPECT_EQ(std::stoll(*r.Query("time")) - std::stoll(*r.Query("cid")), 1000);
     EXPECT_EQ(r.Query("userid"), "s2105");
     EXPECT_EQ(r.Query("mac"), "guest-1");
+    EXPECT_EQ(r.Query("secret"), "5ec2e7");  // once-per-account codes count the proved user
 }
 
 TEST_F(EndpointsTest, MailNoticeAndLevelConfig) {

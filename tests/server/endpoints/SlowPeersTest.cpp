@@ -172,6 +172,41 @@ TEST_F(SlowPeers, HeadersAndBodiesThatComeTooSlowlyAreDropped) {
     EXPECT_TRUE(Eventually([&] { return app_->OpenConnections() == 0; }));
 }
 
+TEST_F(SlowPeers, APeerThatDoesNotTakeItsAnswerIsDropped) {
+    std::atomic<int64_t> now{1000};
+    srv::Settings settings = MakeSettings(dir_.File("write.db"));
+    settings.maxBodyBytes = 16 << 20;
+    auto store = srv::Store::Open(settings);
+    app_ = std::make_unique<srv::ServerApp>(
+        std::move(settings), std::move(store), [] { return kNow; }, [&] { return now.load(); });
+    ASSERT_TRUE(app_->Bind());
+    app_->Start();
+    client_ = std::make_unique<SignedClient>(Port());
+    steps_.client = client_.get();
+    Session s = SignIn("s1", "ann");
+    // More than the system buffers between the two ends hold, so the answer cannot all be sent.
+    const std::string blob(8 << 20, 'Q');
+    ASSERT_EQ(Save("s1", "ann", s, blob, 1).Code(), 1);
+
+    Peer reader(Address(50), Port());
+    int small = 4096;
+    setsockopt(reader.fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    srv::Fields f{
+        {"time", std::to_string(kNow + kOffset)}, {"secret", s.secret}, {"mname", "ann"}, {"pwd", s.token}};
+    std::string target = "/game/s1/data.html?act=load3";
+    for (const auto& [k, v] : f) target += "&" + k + "=" + srv::FormEncode(v);
+    target += "&sign=" + srv::SignFields(f, kKey);
+    ASSERT_TRUE(reader.Send("POST " + target + " HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n"));
+    pollfd p{reader.fd, POLLIN, 0};
+    ASSERT_GT(poll(&p, 1, 30000), 0);  // the answer has begun
+    now += 10;                         // the write deadline
+    ASSERT_TRUE(Eventually([&] { return app_->OpenConnections() == 0; }));
+    std::size_t got = 0;
+    char b[65536];
+    for (ssize_t n; (n = recv(reader.fd, b, sizeof b, 0)) > 0;) got += static_cast<std::size_t>(n);
+    EXPECT_LT(got, blob.size());
+}
+
 TEST_F(SlowPeers, MalformedFramingIsRefusedBeforeAnyWork) {
     StartLimited();
     struct Case {

@@ -1,0 +1,82 @@
+// MD5 and Base64: the published test vectors, and the portable implementation (the browser's)
+// against OpenSSL's (the desktop's) on many lengths, block edges included.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "engine/formats/Digest.h"
+#include "engine/formats/PortableDigest.h"
+
+namespace {
+
+std::string Hex(const eng::Md5Digest& d) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (uint8_t b : d) {
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+    }
+    return out;
+}
+
+TEST(Digest, Md5KnownVectors) {
+    struct Case {
+        const char* text;
+        const char* md5;
+    };
+    const Case cases[] = {
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"a", "0cc175b9c0f1b6a831c399e269772661"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+        {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57edf4a22be3c955ac49da2e2107b67a"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(eng::Md5Hex(c.text), c.md5) << c.text;
+        EXPECT_EQ(Hex(eng::portable::Md5(c.text)), c.md5) << c.text;
+    }
+}
+
+TEST(Digest, Base64KnownVectors) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+    };
+    for (const auto& [plain, coded] : cases) {
+        EXPECT_EQ(eng::Base64Encode(plain), coded);
+        EXPECT_EQ(eng::portable::Base64Encode(plain), coded);
+        EXPECT_EQ(eng::Base64Decode(coded), std::optional<std::string>(plain));
+        EXPECT_EQ(eng::portable::Base64Decode(coded), std::optional<std::string>(plain));
+    }
+}
+
+TEST(Digest, Base64RefusesWhatIsNotStrict) {
+    for (const char* bad : {"Zg", "Zg=", "Z===", "====", "Zg==Zg==", "Zm9v ", " Zm9v", "Zm9\n", "Zm-v",
+                            "Zm_v", "Z=9v", "Zm9v=", "Zm=v"}) {
+        EXPECT_EQ(eng::Base64Decode(bad), std::nullopt) << bad;
+        EXPECT_EQ(eng::portable::Base64Decode(bad), std::nullopt) << bad;
+    }
+}
+
+TEST(Digest, PortableMatchesOpenSslOnEveryLength) {
+    std::mt19937 rng(11);
+    for (size_t length = 0; length < 300; ++length) {
+        std::string bytes(length, '\0');
+        for (char& c : bytes) c = static_cast<char>(rng());
+        SCOPED_TRACE(length);
+        EXPECT_EQ(Hex(eng::portable::Md5(bytes)), eng::Md5Hex(bytes));
+        const std::string coded = eng::Base64Encode(bytes);
+        EXPECT_EQ(eng::portable::Base64Encode(bytes), coded);
+        EXPECT_EQ(eng::portable::Base64Decode(coded), std::optional<std::string>(bytes));
+    }
+}
+
+}  // namespace

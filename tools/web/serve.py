@@ -1,0 +1,82 @@
+"""Serves a folder on 127.0.0.1 with the headers the game's page needs.
+
+Cross-origin isolation (COOP/COEP) lets the page use shared memory, which the game's threads need;
+with --no-isolation the headers are left out, to see the page's message for that case. Files are
+sent gzip-compressed when the browser accepts it (what a real host does), cached in memory.
+"""
+import argparse
+import functools
+import gzip
+import http.server
+import os
+import sys
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    isolation = True
+    gz_cache = {}
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream"}
+
+    def end_headers(self):
+        if self.isolation:
+            self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+            self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if (os.path.isfile(path) and "gzip" in self.headers.get("Accept-Encoding", "")
+                and not path.endswith(".png")):
+            stat = os.stat(path)
+            key = (path, stat.st_mtime, stat.st_size)
+            body = self.gz_cache.get(key)
+            if body is None:
+                with open(path, "rb") as f:
+                    body = gzip.compress(f.read(), 6)
+                self.gz_cache[key] = body
+            self.send_response(200)
+            self.send_header("Content-Type", self.guess_type(path))
+            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            return _Body(body)
+        return super().send_head()
+
+    def log_message(self, fmt, *args):
+        if os.environ.get("SERVE_LOG"):
+            super().log_message(fmt, *args)
+
+
+class _Body:
+    def __init__(self, data):
+        self.data = data
+
+    def read(self, *_):
+        data, self.data = self.data, b""
+        return data
+
+    def close(self):
+        pass
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("folder")
+    parser.add_argument("port", nargs="?", type=int, default=8080)
+    parser.add_argument("--no-isolation", action="store_true")
+    args = parser.parse_args()
+    Handler.isolation = not args.no_isolation
+    handler = functools.partial(Handler, directory=args.folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
+    print(f"serving {args.folder} at http://127.0.0.1:{server.server_address[1]}/", flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
