@@ -1,7 +1,7 @@
 // Saving the player record (serialize, write a temporary file, flush it to disk, rename it over
 // the old one, flush the folder) and loading it, against writing the same bytes raw with one flush.
-// Prints the save and raw figures and their ratio, and what one save costs the game's main thread
-// (the whole save as the game calls it: it runs there, logging included).
+// Prints the save and raw figures and their ratio, and what one save costs the game's main thread:
+// the frame's end serialises the record and hands it to the saver thread, which writes it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,8 +11,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "game/state/DataManager.h"
 #include "game/state/PlayerData.h"
 #include "game/state/RecordFile.h"
+#include "game/state/RecordSaver.h"
 #include "game/state/StateFormats.h"
 #include "game/util/Tool.h"
 
@@ -50,11 +53,20 @@ void BM_SaveRecord(benchmark::State& state) {
     }
 }
 
-void BM_GameSave(benchmark::State& state) {
-    const PlayerData record = SampleRecord();
+// The main thread's part of one save: a change asks for it, the frame's end serialises the record
+// and hands it over. The saver thread writes meanwhile (a newer record replaces one still waiting).
+void BM_MainThreadSave(benchmark::State& state) {
+    DataManager::Instance().playerData = SampleRecord();
     const std::string path = (Folder() / "GamePlayerData.txt").string();
-    for (auto _ : state)
-        if (!Tool::UniversalSaveDataByBF(path, record)) state.SkipWithError("the save failed");
+    eng::Scene scene;
+    int owner = 0;
+    RecordSaver::Start(&owner, scene, path);
+    for (auto _ : state) {
+        RecordSaver::Request();
+        RecordSaver::Flush();
+    }
+    RecordSaver::Stop(&owner);  // after the timed loop
+    if (RecordSaver::WritesForTests() < 1) state.SkipWithError("nothing was written");
 }
 
 void BM_RawWrite(benchmark::State& state) {
@@ -76,7 +88,7 @@ void BM_LoadRecord(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SaveRecord)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainThreadSave)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawWrite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadRecord)->Unit(benchmark::kMicrosecond);
 
@@ -105,8 +117,9 @@ int main(int argc, char** argv) {
     if (t.count("BM_SaveRecord") && t.count("BM_RawWrite") && t.at("BM_RawWrite") > 0)
         std::printf("record save %.1f us, raw write %.1f us, ratio %.2f\n", t.at("BM_SaveRecord"),
                     t.at("BM_RawWrite"), t.at("BM_SaveRecord") / t.at("BM_RawWrite"));
-    if (t.count("BM_GameSave"))
-        std::printf("one save on the game's main thread %.1f us\n", t.at("BM_GameSave"));
+    if (t.count("BM_MainThreadSave"))
+        std::printf("one save's cost to the game's main thread %.1f us (target <= 200)\n",
+                    t.at("BM_MainThreadSave"));
     std::error_code ec;
     fs::remove_all(Folder(), ec);
     return 0;

@@ -34,8 +34,13 @@ inline void Assert(std::string_view message) {
 
 // Returns an id for RemoveHook.
 int AddHook(Hook hook);
+// Once these return, the hooks removed run no more: a call under way on another thread is waited
+// for. A hook may remove itself (its own call ends when it returns).
 void RemoveHook(int id);
 void ClearHooks();
+// Test seam: called (under the log's lock, so it must not log) when a removal starts waiting for a
+// hook running on another thread. Null removes it.
+void SetRemoveWaitsObserverForTests(std::function<void()> observer);
 
 // Turns printing to stderr on or off; hooks get every message either way. Tests keep the
 // console quiet this way.

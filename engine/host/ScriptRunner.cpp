@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/UISystem.h"
@@ -35,6 +36,32 @@ void ScriptRunner::Append(std::vector<ScriptStep> steps) {
 
 Vec2 ScriptRunner::Screen(Vec2 design) const {
     return env_.ui ? env_.ui->DesignToScreen(design) : design;
+}
+
+const GameObject* ScriptRunner::CoveredBy(const GameObject& target, Vec2 screenPoint) const {
+    const EventSystem* events = EventSystem::Current();
+    if (!events) return nullptr;
+    std::vector<RaycastResult> hits;
+    events->RaycastAll(screenPoint, hits);
+    if (hits.empty() || !hits.front().gameObject) return nullptr;  // input not hit-tested by the UI
+    // The target, a part of it (a button's label) or what holds it (a board that takes its own
+    // taps) is the target's tap; so is an overlay that passes it on to one of those below it.
+    // Anything else on top would take it instead.
+    auto related = [&](const GameObject* o) {
+        return o && (o == &target || o->IsChildOf(&target) || target.IsChildOf(o));
+    };
+    auto under = [&](const GameObject* o) {
+        for (const RaycastResult& h : hits)
+            if (h.gameObject == o) return true;
+        return false;
+    };
+    const GameObject* top = hits.front().gameObject;
+    if (related(top)) return nullptr;
+    for (const GameObject* o = top; o; o = o->parent())
+        for (const auto& c : o->components())
+            if (auto* pass = dynamic_cast<const IPointerPassThrough*>(c.get()))
+                if (related(pass->PassThroughTarget()) && under(pass->PassThroughTarget())) return nullptr;
+    return top;
 }
 
 void ScriptRunner::Fail(const ScriptStep& s, const std::string& why) {
@@ -86,6 +113,11 @@ bool ScriptRunner::StartStep(const ScriptStep& s) {
             Vec2 design{r.x + r.width * static_cast<float>(s.numbers[0]),
                         r.y + r.height * static_cast<float>(s.numbers[1])};
             from_ = Screen(design);
+            if (const GameObject* top = CoveredBy(*g, from_)) {
+                Fail(s, "'" + g->Path() + "' is covered there by '" + top->Path() +
+                            "', which would take the tap");
+                return false;
+            }
             Input::InjectPointerDown(0, from_);
             return false;
         }

@@ -11,6 +11,7 @@
 
 namespace eng {
 
+class GameObject;
 class Scene;
 class UISystem;
 
@@ -43,6 +44,8 @@ private:
     bool Continue(const ScriptStep& s, float dt);  // true when the step is done
     Vec2 Screen(Vec2 design) const;
     void Fail(const ScriptStep& s, const std::string& why);
+    // The object on top at the point when it is neither target, a part of it nor what holds it.
+    const GameObject* CoveredBy(const GameObject& target, Vec2 screenPoint) const;
 
     std::vector<ScriptStep> steps_;
     Env env_;

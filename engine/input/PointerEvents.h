@@ -90,6 +90,13 @@ struct IScrollHandler {
     virtual void OnScroll(PointerEventData&) = 0;
 };
 
+// An overlay that hands the pointer's events on to one object below it when that object is under
+// the pointer too (a tutorial's spotlight): a tap on the overlay there is a tap on that object.
+struct IPointerPassThrough {
+    virtual ~IPointerPassThrough() = default;
+    virtual const GameObject* PassThroughTarget() const = 0;
+};
+
 namespace ExecuteEvents {
 // Delivers to the handlers of that kind on target itself; true if any handled it.
 bool Execute(GameObject* target, PointerEventData& data, PointerEventKind kind);

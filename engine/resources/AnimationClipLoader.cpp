@@ -149,7 +149,7 @@ AnimationClipPtr Parse(std::string_view text, const std::string& path, const std
     json j;
     try {
         j = json::parse(text, nullptr, true, true);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // bad syntax, and numbers out of range (1e999) alike
         Log::Error(file + ": bad JSON: " + e.what());
         return nullptr;
     }
@@ -186,7 +186,7 @@ AnimationClipPtr Parse(std::string_view text, const std::string& path, const std
     } catch (const Fault& f) {
         Log::Error(file + ": " + f.what());
         return nullptr;
-    } catch (const json::exception& e) {
+    } catch (const std::exception& e) {
         Log::Error(file + ": " + e.what());
         return nullptr;
     }

@@ -12,7 +12,7 @@ MaterialPtr Parse(std::string_view text, const std::string& name, const std::str
     json j;
     try {
         j = json::parse(text, nullptr, true, true);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // bad syntax, and numbers out of range (1e999) alike
         Log::Error(file + ": bad JSON: " + e.what());
         return nullptr;
     }

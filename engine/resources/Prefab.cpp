@@ -182,7 +182,7 @@ std::shared_ptr<const Prefab> Prefab::Parse(std::string path, std::string_view t
     auto impl = std::make_unique<Impl>();
     try {
         impl->tree = json::parse(text, nullptr, true, true);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // bad syntax, and numbers out of range (1e999) alike
         Log::Error(path + ".json: bad JSON: " + e.what());
         return nullptr;
     }

@@ -157,7 +157,7 @@ void ReadBorder(Sprite& sprite, std::string_view text, const std::string& file) 
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // bad syntax, and numbers out of range alike
         Log::Error(file + ": bad JSON, the sprite has no slicing borders: " + e.what());
         return;
     }

@@ -409,8 +409,9 @@ void UIMain::Update() {
     dt -= 1;
     DataManager& dm = DataManager::Instance();
     PlayerData& pd = dm.playerData;
+    // Compared, not subtracted: a stored deadline may be any long.
     if (dm.GrandPrizeStage > static_cast<float>(pd.GrandPrizePassStage) &&
-        pd.GrandPrizeEndTime - Tool::GetDateTimeNow() <= 0) {
+        pd.GrandPrizeEndTime <= Tool::GetDateTimeNow()) {
         pd.GrandPrizeEndTime = 0;
         pd.GrandPrizePassStage = 0;
     }

@@ -129,7 +129,8 @@ std::string EntryAt(const std::vector<std::string>& list, int32_t index, const c
 }
 }  // namespace
 
-bool TalvikSettings::FromJson(const std::string& text, const std::string& where, TalvikSettings& s) {
+// Whatever the JSON library throws on a field of an unexpected shape, the file is refused, not fatal.
+bool TalvikSettings::FromJson(const std::string& text, const std::string& where, TalvikSettings& s) try {
     auto j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) {
         eng::Log::Error("TalvikSettings " + where + ": not a JSON object");
@@ -196,6 +197,9 @@ bool TalvikSettings::FromJson(const std::string& text, const std::string& where,
     ReadString(r, "iosAdmobOpenAdId", s.iosAdmobOpenAdId);
     ReadBool(r, "iosAdmobIsAutoOpenAd", s.iosAdmobIsAutoOpenAd);
     return true;
+} catch (const std::exception& e) {
+    eng::Log::Error("TalvikSettings " + where + ": " + e.what());
+    return false;
 }
 
 TalvikSettings* TalvikSettings::NullableInstance() {

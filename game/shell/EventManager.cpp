@@ -9,7 +9,8 @@ namespace game {
 
 // Main thread only.
 struct EventManager::Table {
-    std::map<std::string, std::vector<Handler>, std::less<>> events;
+    // Shared with the snapshots of dispatches under way, which see a removal through the entry.
+    std::map<std::string, std::vector<std::shared_ptr<Handler>>, std::less<>> events;
 };
 
 namespace {
@@ -60,8 +61,9 @@ EventManager::Table& EventManager::Events() {
 void EventManager::Add(std::string_view eventName, Handler handler) {
     auto& events = Events().events;
     auto it = events.find(eventName);
-    if (it == events.end()) it = events.emplace(std::string(eventName), std::vector<Handler>{}).first;
-    it->second.push_back(std::move(handler));
+    if (it == events.end())
+        it = events.emplace(std::string(eventName), std::vector<std::shared_ptr<Handler>>{}).first;
+    it->second.push_back(std::make_shared<Handler>(std::move(handler)));
 }
 
 void EventManager::RemoveFirst(std::string_view eventName, const Handler& probe) {
@@ -70,7 +72,8 @@ void EventManager::RemoveFirst(std::string_view eventName, const Handler& probe)
     if (it == events.end()) return;
     auto& list = it->second;
     for (auto h = list.begin(); h != list.end(); ++h) {
-        if (h->owner == probe.owner && probe.same(h->id, probe.id)) {
+        if ((*h)->owner == probe.owner && probe.same((*h)->id, probe.id)) {
+            (*h)->removed = true;
             list.erase(h);
             break;
         }
@@ -78,7 +81,7 @@ void EventManager::RemoveFirst(std::string_view eventName, const Handler& probe)
     if (list.empty()) events.erase(it);
 }
 
-std::vector<EventManager::Handler> EventManager::Snapshot(std::string_view eventName) {
+std::vector<std::shared_ptr<EventManager::Handler>> EventManager::Snapshot(std::string_view eventName) {
     auto& events = Events().events;
     auto it = events.find(eventName);
     if (it == events.end()) return {};
@@ -86,6 +89,8 @@ std::vector<EventManager::Handler> EventManager::Snapshot(std::string_view event
 }
 
 void EventManager::RemoveAllEvents() {
+    for (auto& [name, list] : Events().events)
+        for (auto& h : list) h->removed = true;
     Events().events.clear();
 }
 

@@ -10,6 +10,7 @@
 #include <any>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -70,7 +71,11 @@ public:
     template <class... T>
     requires(sizeof...(T) <= 3) static void DispatchEvent(std::string_view eventName, T&&... args) {
         using Fn = std::function<void(const std::decay_t<T>&...)>;
-        for (const Handler& h : Snapshot(eventName)) {
+        // A snapshot, so handlers added meanwhile wait for the next dispatch; one removed meanwhile
+        // is marked and skipped here (its owner may be gone by now, properly unsubscribed).
+        for (const std::shared_ptr<Handler>& entry : Snapshot(eventName)) {
+            const Handler& h = *entry;
+            if (h.removed) continue;
             if (h.tracked && !h.life) {
                 eng::Log::Error("EventManager::DispatchEvent: a listener of '" + std::string(eventName) +
                                 "' was destroyed without RemoveEvent; skipped");
@@ -107,7 +112,8 @@ private:
         bool tracked = false;
         std::any id;  // member or function pointer, or a key string
         bool (*same)(const std::any&, const std::any&) = nullptr;
-        std::any fn;  // std::function<void(const Args&...)>
+        std::any fn;           // std::function<void(const Args&...)>
+        bool removed = false;  // set by RemoveEvent, seen by dispatches already under way
     };
 
     template <class P>
@@ -162,7 +168,7 @@ private:
     static Table& Events();
     static void Add(std::string_view eventName, Handler handler);
     static void RemoveFirst(std::string_view eventName, const Handler& probe);
-    static std::vector<Handler> Snapshot(std::string_view eventName);
+    static std::vector<std::shared_ptr<Handler>> Snapshot(std::string_view eventName);
 };
 
 }  // namespace game

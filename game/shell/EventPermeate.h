@@ -10,9 +10,11 @@ namespace game {
 class EventPermeate : public Component,
                       public IPointerDownHandler,
                       public IPointerUpHandler,
-                      public IPointerClickHandler {
+                      public IPointerClickHandler,
+                      public IPointerPassThrough {
 public:
     Handle<GameObject> target;
+    const GameObject* PassThroughTarget() const override { return target.get(); }
 
     void OnPointerDown(PointerEventData& data) override;
     void OnPointerUp(PointerEventData& data) override;

@@ -23,6 +23,7 @@
 #include "game/shell/UICallBack.h"
 #include "game/shell/UIName.h"
 #include "game/state/DataManager.h"
+#include "game/state/RecordSaver.h"
 #include "game/tables/FindItemsConfig.h"
 #include "game/tables/GetSystemLanguageWrapper.h"
 #include "game/tables/Language.h"
@@ -127,6 +128,7 @@ void UIManager::Awake() {
     EventManager::AddEvent(EventName::IsOrganic, this, &UIManager::ApplySdkReport);
     pauseHandler_ = Application::AddPauseHandler([this](bool paused) { OnAppPause(paused); });
     quitHandler_ = Application::AddQuitHandler([this] { OnAppQuit(); });
+    if (scene()) RecordSaver::Start(this, *scene(), DataPath::PlayerDataFilePath());
 }
 
 void UIManager::OnDestroy() {
@@ -135,6 +137,7 @@ void UIManager::OnDestroy() {
     pauseHandler_ = 0;
     Application::RemoveQuitHandler(quitHandler_);
     quitHandler_ = 0;
+    RecordSaver::Stop(this);
     if (InstanceSlot().get() == this) InstanceSlot().reset();
 }
 
@@ -281,14 +284,19 @@ void UIManager::QuitGame() {
 }
 
 void UIManager::OnAppQuit() {
-    if (startedUp_) SavePlayerData();
+    if (startedUp_) SavePlayerDataNow();
 }
 
 void UIManager::OnAppPause(bool paused) {
-    if (paused && startedUp_) SavePlayerData();
+    if (paused && startedUp_) SavePlayerDataNow();
 }
 
 bool UIManager::SavePlayerData() {
+    return RecordSaver::Request() || SavePlayerDataNow();
+}
+
+bool UIManager::SavePlayerDataNow() {
+    if (RecordSaver::running()) return RecordSaver::SaveNow();
     return Tool::UniversalSaveDataByBF(DataPath::PlayerDataFilePath(), DataManager::Instance().playerData);
 }
 

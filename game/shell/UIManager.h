@@ -110,8 +110,10 @@ public:
     // A toast in the normal layer (UITips.cpp has the toast itself).
     void ShowTips(const std::string& tips, float staryTime);
 
-    // Saves the record file now; false (logged) when it could not be written.
+    // Saves the record at the end of this frame, one save however many ask (off the main thread).
     static bool SavePlayerData();
+    // Saves the record and waits until it is on disk; false (logged) when it could not be written.
+    static bool SavePlayerDataNow();
     bool startedUp() const { return startedUp_; }
 
     void Load(const Fields& f) override;

@@ -37,7 +37,7 @@ public:
     }
     // Adds key at the end, or replaces its value in place.
     void Set(double key, double value) {
-        ++version_;
+        Bump();
         auto [it, added] = index_.try_emplace(key, entries_.size());
         if (added)
             entries_.emplace_back(key, value);
@@ -51,7 +51,7 @@ public:
         return true;
     }
     void Clear() {
-        if (!entries_.empty()) ++version_;
+        if (!entries_.empty()) Bump();
         entries_.clear();
         index_.clear();
     }
@@ -69,6 +69,9 @@ public:
     }
 
 private:
+    // A stored counter may sit at INT32_MAX: it wraps to INT32_MIN as .NET's unchecked int does.
+    void Bump() { version_ = static_cast<int32_t>(static_cast<uint32_t>(version_) + 1u); }
+
     // Keys compare as .NET's Double.Equals: NaN equals NaN, -0 equals 0.
     struct KeyHash {
         size_t operator()(double k) const {

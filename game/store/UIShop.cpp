@@ -242,7 +242,7 @@ void UIShop::Grant(const Class_PricingTable& row) {
     const bool vip = GrantsVip(row);
     if (vip) record.isVip = true;
     // Paid goods are on disk before the player is told, whoever listens to the change below.
-    UIManager::SavePlayerData();
+    UIManager::SavePlayerDataNow();
     if (vip) TalvikApp::ClearBanner();
     if (UIManager* ui = UIManager::Instance()) ui->ShowTips(Tool::GetLanguageStr(16), 1);
     EventManager::DispatchEvent(EventName::OnPlayerDataChange);

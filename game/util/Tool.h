@@ -3,6 +3,7 @@
 // resources in the build, a widget's centre and the text lookup.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ struct Tool {
     static std::optional<T> UniversalLoadDataByBF(const std::string& path);
     template <class T>
     static bool UniversalSaveDataByBF(const std::string& path, const T& value);
+    // A save in two steps, for the saver thread: the bytes to write (none, logged, when path is
+    // kept as it was; the path is logged as a save's), then the crash-safe write of them.
+    template <class T>
+    static std::optional<std::vector<uint8_t>> RecordBytesToSave(const std::string& path, const T& value);
+    static bool WriteRecordBytes(const std::string& path, std::span<const uint8_t> bytes);
     static void ResetForTests();  // forgets the files kept from saves
 };
 

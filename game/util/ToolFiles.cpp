@@ -7,6 +7,7 @@
 #include "game/state/LevelConfigMap.h"
 #include "game/state/PlayerData.h"
 #include "game/state/RecordFile.h"
+#include "game/state/RecordSaver.h"
 #include "game/state/StateFormats.h"
 #include "game/util/Tool.h"
 
@@ -42,6 +43,7 @@ void SetKept(const std::string& path, bool kept) {
 
 template <class T>
 std::optional<T> Tool::UniversalLoadDataByBF(const std::string& path) {
+    RecordSaver::Wait();  // a save handed to the saver thread is read back, not the file before it
     RecordFile::RemoveLeftoverTemps(path);  // loads run at start, before any save
     RecordFile::ReadResult file = RecordFile::Read(path);
     if (file.status == RecordFile::ReadStatus::Failed) {
@@ -70,21 +72,31 @@ std::optional<T> Tool::UniversalLoadDataByBF(const std::string& path) {
 }
 
 template <class T>
-bool Tool::UniversalSaveDataByBF(const std::string& path, const T& value) {
+std::optional<std::vector<uint8_t>> Tool::RecordBytesToSave(const std::string& path, const T& value) {
     if (IsKept(path)) {
         Log::Warning("Tool::UniversalSaveDataByBF: " + path +
                      " is not saved: it could not be read at start, so it is kept as it was");
-        return false;
+        return std::nullopt;
     }
-    const std::vector<uint8_t> bytes = StateFormats::Serialize(value);
+    std::vector<uint8_t> bytes = StateFormats::Serialize(value);
+    Log::Info(path);
+    return bytes;
+}
+
+bool Tool::WriteRecordBytes(const std::string& path, std::span<const uint8_t> bytes) {
     std::string error;
     if (!RecordFile::WriteAtomic(path, bytes, error)) {
         Log::Error("Tool::UniversalSaveDataByBF: save failed, the old file is kept: " + error);
         return false;
     }
     if (!error.empty()) Log::Warning("Tool::UniversalSaveDataByBF: " + error);
-    Log::Info(path);
     return true;
+}
+
+template <class T>
+bool Tool::UniversalSaveDataByBF(const std::string& path, const T& value) {
+    const std::optional<std::vector<uint8_t>> bytes = RecordBytesToSave(path, value);
+    return bytes && WriteRecordBytes(path, *bytes);
 }
 
 void Tool::ResetForTests() {
@@ -98,6 +110,8 @@ template std::optional<LevelConfigMap> Tool::UniversalLoadDataByBF<LevelConfigMa
 template std::optional<std::vector<double>> Tool::UniversalLoadDataByBF<std::vector<double>>(
     const std::string&);
 template bool Tool::UniversalSaveDataByBF<PlayerData>(const std::string&, const PlayerData&);
+template std::optional<std::vector<uint8_t>> Tool::RecordBytesToSave<PlayerData>(const std::string&,
+                                                                                 const PlayerData&);
 template bool Tool::UniversalSaveDataByBF<LevelConfigMap>(const std::string&, const LevelConfigMap&);
 template bool Tool::UniversalSaveDataByBF<std::vector<double>>(const std::string&,
                                                                const std::vector<double>&);

@@ -2,6 +2,7 @@
 // step, the record saved when the item is tapped, and normal play afterwards.
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UISystem.h"
 #include "game/boards/FindItemsContent.h"
 #include "game/boards/ItemInFind.h"
 #include "game/boards/ItemNeedFound.h"
@@ -28,6 +29,18 @@ protected:
     bool LevelTakesInput() { return Level()->GetComponent<CanvasGroup>()->blocksRaycasts; }
     float Zoom() { return Board()->_t->transform().localScale.x; }
     bool Flew(int item) { return SentEvent("CUSTOM", "PD-L56-F" + std::to_string(item + 1), "1.0.0"); }
+    // A plain tap at the centre of an object under an overlay (tap-object refuses a covered
+    // point and ends the run): the overlay, not the script, must keep it from the object.
+    bool TapUnder(const std::string& path) {
+        GameObject* o = host_->Find(path);
+        if (!o) {
+            ADD_FAILURE() << "no " << path;
+            return false;
+        }
+        const Rect r = host_->app().ui()->DesignRect(*o);
+        return host_->Run("tap " + std::to_string(r.x + r.width / 2) + " " +
+                          std::to_string(r.y + r.height / 2));
+    }
     Vec2 Center() {
         const Color c = Guide()->material1->GetVector("_Center");
         return {c.r, c.g};
@@ -77,7 +90,7 @@ TEST_F(GuideTest, FirstRunTeachesZoomThenTheSlotThenTheItemAndIsDoneForGood) {
     host_->Wait(0.6);
     EXPECT_NEAR(guide->guide->Radius(), 70, 0.01);
     ASSERT_TRUE(guide->btnStep2->gameObject()->activeInHierarchy());
-    ASSERT_TRUE(host_->Run("tap-object trsItemInFindGrid/#0"));
+    ASSERT_TRUE(TapUnder("trsItemInFindGrid/#0")) << host_->error();
     ASSERT_TRUE(host_->Run("tap 540 850"));
     host_->Frames(2);
     EXPECT_FALSE(Flew(0));
@@ -97,7 +110,7 @@ TEST_F(GuideTest, FirstRunTeachesZoomThenTheSlotThenTheItemAndIsDoneForGood) {
     EXPECT_TRUE(guide->trsHand->activeSelf());
     EXPECT_NEAR(guide->trsHand->transform().position().x, item->transform().position().x, 0.5);
     ASSERT_TRUE(host_->Run("tap 540 850"));
-    ASSERT_TRUE(host_->Run("tap-object trsItemInFindGrid/#1"));
+    ASSERT_TRUE(TapUnder("trsItemInFindGrid/#1")) << host_->error();
     host_->Frames(2);
     EXPECT_FALSE(Flew(1));
     EXPECT_EQ(Events("WrongOperation"), 0);

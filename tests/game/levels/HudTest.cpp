@@ -13,6 +13,7 @@
 #include "game/sdk/OnIntersListener.h"
 #include "game/sdk/OnRewardListener.h"
 #include "game/shell/EventName.h"
+#include "game/shell/UIName.h"
 #include "game/shell/UITips.h"
 #include "game/util/Tool.h"
 #include "tests/game/boards/BoardGame.h"
@@ -242,6 +243,43 @@ TEST_F(HudTest, SkipNeedsThreeHintsAndUnlocksOnlyFromTheNewestLevel) {
     }
 }
 
+// One skip changes the record twice (the skip, then the next level's open) and the HUD and the shop
+// both save on each change: the frame's end writes it once.
+TEST_F(HudTest, OneSkipIsOneSave) {
+    Start(1);
+    ui().OpenUI(UIName::UIShop, true);
+    host_->Frames(2);
+    ui().CloseUI(UIName::UIShop, false);  // hidden, it still listens
+    host_->Frames(2);
+    record().TipsNum = 3;
+    const int before = Saves("PlayerData.txt");
+    ASSERT_TRUE(Press("Bottom/btnSkip")) << host_->error();
+    host_->Frames(2);
+    ASSERT_EQ(ui().curLevel, 2);
+    EXPECT_EQ(Saves("PlayerData.txt") - before, 1);
+    auto saved = SavedRecord(File("PlayerData.txt"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->TipsNum.Get(), 1);
+    EXPECT_EQ(saved->UnlockHightestFindItemsLevel.Get(), 2);
+}
+
+// The fail panel's "No ads" opens the shop over it: a script's tap on Retry would land on the shop,
+// so the step stops the run and names what is on top instead of tapping.
+TEST_F(HudTest, TapOnAButtonCoveredByAnotherScreenStopsTheScript) {
+    Start(12);
+    for (int i = 0; i < 5; ++i) Wrong();
+    ASSERT_EQ(ResultStandIn::opened, 1);
+    ASSERT_TRUE(host_->Run("tap-object UILevelPass/btnNoAds\nwait 1")) << host_->error();
+    ASSERT_TRUE(ui().GetUIActive(UIName::UIShop));
+    const int starts = Events("InitStage");
+    host_->ExpectError("is covered there by");
+    EXPECT_FALSE(host_->Run("tap-object trsFail/btnRetry"));
+    EXPECT_NE(host_->error().find("trsFail/btnRetry' is covered there by '"), std::string::npos)
+        << host_->error();
+    EXPECT_NE(host_->error().find("UIShop"), std::string::npos) << host_->error();
+    EXPECT_EQ(Events("InitStage"), starts) << "Retry was not pressed";
+}
+
 TEST_F(HudTest, TheLastLevelCannotBeSkipped) {
     Start(1);
     const double last = ui().GetCurLevelConfigCount();
@@ -330,6 +368,25 @@ TEST_F(HudTest, BannerOnlyWithoutVip) {
 
 // The desktop gate: its advert placeholder closed early pays nothing; the music comes back with
 // the next level. A watched advert pays out.
+// The grand prize's deadline comes from the record file, so it may hold any long: the HUD's
+// once-a-second check compares it with now and never overflows.
+TEST_F(HudTest, GrandPrizeDeadlineAnyStoredValueIsComparedSafely) {
+    Start(12);
+    const int64_t now = Tool::GetDateTimeNow();
+    const struct {
+        int64_t endTime;
+        bool expired;
+    } cases[] = {{INT64_MIN, true}, {-1, true},          {0, true},
+                 {now - 5, true},   {now + 3600, false}, {INT64_MAX, false}};
+    for (const auto& c : cases) {
+        record().GrandPrizeEndTime = c.endTime;
+        record().GrandPrizePassStage = 3;
+        host_->Wait(1.1);
+        EXPECT_EQ(record().GrandPrizeEndTime.Get(), c.expired ? 0 : c.endTime) << c.endTime;
+        EXPECT_EQ(record().GrandPrizePassStage.Get(), c.expired ? 0 : 3) << c.endTime;
+    }
+}
+
 TEST_F(HudTest, RewardedAdvertClosedEarlyGivesNoHint) {
     eng::JavaBridge::SetCurrent(nullptr);  // the game installs the desktop gate
     Start(4);

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UISystem.h"
 #include "game/boards/FindItemsContent.h"
 #include "game/boards/ItemInFind.h"
 #include "game/levels/UILevelTips.h"
@@ -31,6 +32,18 @@ protected:
         return it == ui().uis.end() ? nullptr : dynamic_cast<T*>(it->second.get());
     }
     bool Tap(int item) { return host_->Run("tap-object trsItemInFindGrid/#" + std::to_string(item)); }
+    // A plain tap at the centre of an object under an overlay (tap-object refuses a covered
+    // point and ends the run): the overlay, not the script, must keep it from the object.
+    bool TapUnder(const std::string& path) {
+        GameObject* o = host_->Find(path);
+        if (!o) {
+            ADD_FAILURE() << "no " << path;
+            return false;
+        }
+        const Rect r = host_->app().ui()->DesignRect(*o);
+        return host_->Run("tap " + std::to_string(r.x + r.width / 2) + " " +
+                          std::to_string(r.y + r.height / 2));
+    }
     bool Flew(int item) { return SentEvent("CUSTOM", "PD-L56-F" + std::to_string(item + 1), "1.0.0"); }
     void Hint() {
         EventManager::DispatchEvent(EventName::FindItemsTips);
@@ -60,7 +73,7 @@ TEST_F(LevelTipsTest, HintClosesOntoTheLowestRemainingItemAndOnlyThatItemTakesTh
 
     // Bare picture and another item are covered; the item itself goes through.
     ASSERT_TRUE(host_->Run("tap 540 850"));
-    ASSERT_TRUE(Tap(3));
+    ASSERT_TRUE(TapUnder("trsItemInFindGrid/#3")) << host_->error();
     host_->Frames(2);
     EXPECT_EQ(Events("WrongOperation"), 0);
     EXPECT_FALSE(Flew(3));

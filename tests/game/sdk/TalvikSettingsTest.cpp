@@ -136,4 +136,23 @@ TEST_F(TalvikSettingsTest, SettersNotifyOnlyWhereTheTableSays) {
     EXPECT_EQ(calls, 6);
 }
 
+// An asset the JSON library refuses in any way (bad syntax, a number out of range, a field of
+// another shape) is logged and left out: the defaults apply, nothing aborts.
+TEST_F(TalvikSettingsTest, BadAssetIsLoggedAndTheDefaultsApply) {
+    int errors = 0;
+    const int hook = eng::Log::AddHook(
+        [&](const std::string&, const std::string&, eng::LogType t) { errors += t == eng::LogType::Error; });
+    for (const char* text : {R"({"type": "TalvikSettings", "cookie": )",
+                             R"({"type": "TalvikSettings", "selectedAndroidAppIndex": 1e999})",
+                             R"({"type": 5})", R"({"type": ["TalvikSettings"]})"}) {
+        ResetGame();
+        errors = 0;
+        WriteAsset(text);
+        EXPECT_EQ(TalvikSettings::NullableInstance(), nullptr) << text;
+        EXPECT_GE(errors, 1) << text;
+        EXPECT_EQ(TalvikSettings::AppIds(), std::vector<std::string>{"0"}) << text;
+    }
+    eng::Log::RemoveHook(hook);
+}
+
 }  // namespace

@@ -197,5 +197,52 @@ TEST_F(EventManagerTest, ListenerDestroyedWithoutRemovalIsSkipped) {
     EXPECT_EQ(Count("was destroyed without RemoveEvent"), 1);
 }
 
+// A handler that unsubscribes another (or destroys it, which unsubscribes in its OnDestroy) during a
+// dispatch: the removed one is not called by that dispatch, and nothing is reported as leaked.
+TEST_F(EventManagerTest, ListenerRemovedDuringADispatchIsNotCalledByIt) {
+    struct Probe : eng::Component {
+        int calls = 0;
+        void On() { ++calls; }
+        void OnDestroy() override { EventManager::RemoveEvent("E", this, &Probe::On); }
+    };
+    eng::Scene scene;
+    scene.MakeCurrent();
+    Listener later;
+    eng::GameObject* g = eng::GameObject::Create("g");
+    auto* probe = g->AddComponent<Probe>();
+    bool destroy = false;
+    EventManager::AddEvent("E", this, "first", [&] {
+        if (destroy) {
+            eng::GameObject::Destroy(g);
+            scene.FreeDestroyed();
+        } else {
+            EventManager::RemoveEvent("E", &later, &Listener::OnEvent);
+        }
+    });
+    EventManager::AddEvent("E", probe, &Probe::On);
+    EventManager::AddEvent("E", &later, &Listener::OnEvent);
+
+    EventManager::DispatchEvent("E");
+    EXPECT_EQ(later.calls, 0) << "removed before its turn";
+    EXPECT_EQ(probe->calls, 1);
+    EXPECT_EQ(EventManager::ListenerCount("E"), 2);
+
+    destroy = true;
+    EventManager::DispatchEvent("E");
+    EXPECT_EQ(EventManager::ListenerCount("E"), 1);
+    EXPECT_EQ(Count("was destroyed without RemoveEvent"), 0);
+    EXPECT_EQ(Count("Error"), 0);
+}
+
+// All of a dispatch's listeners cleared by one of them: the rest of the dispatch calls nobody.
+TEST_F(EventManagerTest, RemoveAllEventsDuringADispatchEndsItsCalls) {
+    Listener a;
+    EventManager::AddEvent("E", this, "clear", [] { EventManager::RemoveAllEvents(); });
+    EventManager::AddEvent("E", &a, &Listener::OnEvent);
+    EventManager::DispatchEvent("E");
+    EXPECT_EQ(a.calls, 0);
+    EXPECT_FALSE(EventManager::HasEvent("E"));
+}
+
 }  // namespace
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/shell/UIManager.h"
 #include "game/state/DataManager.h"
 #include "game/state/RecordFile.h"
+#include "game/state/RecordSaver.h"
 #include "game/util/Tool.h"
 #include "tests/engine/formats/NrbfFixtures.h"
 
@@ -73,7 +74,9 @@ void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The file as it is once the saves handed to the saver thread are written.
 std::vector<uint8_t> Read(const std::string& path) {
+    RecordSaver::Wait();
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

@@ -134,9 +134,14 @@ TEST_F(StartUpTest, SdkReportFromAnotherThreadTakesEffectOnTheMainThreadInOrder)
     EXPECT_FALSE(dm.playerData.isOrganic.Get());
     EXPECT_EQ(dm.playerData.chanel.Get(), "net-1");
     EXPECT_FALSE(dm.playerData.isFirstLoading.Get());
-    // Saved by the controller and by the HUD's account filler (the record had no user name).
-    EXPECT_EQ(Saves("PlayerData.txt"), savesBefore + 2);
+    // Saved by the controller and by the HUD's account filler (the record had no user name): one
+    // write at the frame's end holds both.
+    EXPECT_EQ(Saves("PlayerData.txt"), savesBefore + 1);
     EXPECT_EQ(dm.playerData.UserName.Get(), "ad-1");
+    auto saved = LoadFile<PlayerData>(File("PlayerData.txt"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->UserName.Get(), "ad-1");
+    EXPECT_FALSE(saved->isFirstLoading.Get());
     EXPECT_EQ(Calls("ShowOpenAd"), 0);
 
     // A second report shows the app-open advert.

@@ -408,6 +408,29 @@ TEST_F(StateFiles, LevelOrderAndHintListRoundTrip) {
     EXPECT_EQ(Tool::UniversalLoadDataByBF<std::vector<double>>(Path("TipsLevel.txt")), tips);
 }
 
+// The change counter is stored with the order; one at INT32_MAX (an old file, another client)
+// wraps on the next change as .NET's unchecked int does, and the wrapped value round-trips.
+TEST_F(StateFiles, LevelOrderCounterWrapsAtItsLimit) {
+    const std::string path = Path("LevelConfig.txt");
+    LevelConfigMap stored{{1, 56}};
+    stored.SetVersion(INT32_MAX);
+    ASSERT_TRUE(Tool::UniversalSaveDataByBF(path, stored));
+    auto back = Tool::UniversalLoadDataByBF<LevelConfigMap>(path);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->Version(), INT32_MAX);
+    back->Set(2, 57);
+    EXPECT_EQ(back->Version(), INT32_MIN);
+    ASSERT_TRUE(Tool::UniversalSaveDataByBF(path, *back));
+    back = Tool::UniversalLoadDataByBF<LevelConfigMap>(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Version(), INT32_MIN);
+
+    LevelConfigMap cleared{{1, 2}};
+    cleared.SetVersion(INT32_MAX);
+    cleared.Clear();
+    EXPECT_EQ(cleared.Version(), INT32_MIN);
+}
+
 TEST_F(StateFiles, FailedSaveKeepsTheOldFile) {
     const std::string path = Path("PlayerData.txt");
     PlayerData old;

@@ -67,8 +67,9 @@ TEST_F(Endpoints, TheGamesChainSignsInWithTheMachineClockInEveryTimeZone) {
         EXPECT_EQ(Load("s2", name, s).answer["gamedata_data"], "QUJD") << zone;
         Reply date = C().Post("/api/api/date.php?", {});
         int64_t now = std::time(nullptr);
-        // Unix time, not an hour off: the answer is at most a few seconds old.
-        EXPECT_LE(date.answer["systime"].get<int64_t>(), now) << zone;
+        // Unix time, not an hour off. The server rounds its clock its own way, so only the hour is
+        // pinned, not the second.
+        EXPECT_LE(date.answer["systime"].get<int64_t>(), now + 120) << zone;
         EXPECT_GE(date.answer["systime"].get<int64_t>(), now - 120) << zone;
     }
 }
