@@ -2,9 +2,9 @@
 //   content/Atlas/StageList/<board>.1.png  the picture at zoom 1, scaled down (the stage list's button)
 //   content/Atlas/StageList/<board>.2.png  the same, darkened and desaturated (a locked level)
 //   docs/board-contact-sheet.png           all boards in level order, at thumbnail size
-// With --luma it instead measures every emoji picture (lightness of its ink and how much of its
-// box it fills) into tools/make-boards/emoji-luma.json, which make-boards uses to pick items that
-// stand out from their surroundings.
+// With --luma it instead measures every emoji picture (lightness of its ink, how much of its box it
+// fills, its mean colour and its coverage on a 16 x 16 grid) into tools/make-boards/emoji-luma.json,
+// which make-boards uses to pick items that stand out, find lookalikes and measure what hides them.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -32,6 +32,7 @@ const std::vector<int> kLevelOrder = {56, 57, 41, 19, 42, 29, 49, 50, 43, 44, 12
 constexpr int kWindowTop = 200, kWindowW = 1080, kWindowH = 1300;
 constexpr int kThumbDiv = 4;  // 270 x 325 thumbnails
 constexpr int kSheetCols = 9, kSheetDiv = 6, kSheetGap = 8;
+constexpr int kMaskCells = 16;  // the emoji measure's coverage grid, cells a side
 
 struct Image {
     int w = 0, h = 0;
@@ -168,7 +169,10 @@ int Luma(const fs::path& root) {
             std::fprintf(stderr, "board-thumbs: cannot draw %s\n", files[i].string().c_str());
             return 1;
         }
-        double lum = 0, ink = 0;
+        double lum = 0, ink = 0, rgb[3] = {0, 0, 0};
+        // The ink's coverage on a coarse grid: the outline the generator compares and the share of
+        // an item that pieces drawn over it hide.
+        double cells[kMaskCells * kMaskCells] = {};
         auto lin = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
         for (int y = 0; y < s->h; ++y)
             for (int x = 0; x < s->w; ++x) {
@@ -176,12 +180,21 @@ int Luma(const fs::path& root) {
                 double a = p[3] / 255.0;
                 lum += a *
                        (0.2126 * lin(p[0] / 255.0) + 0.7152 * lin(p[1] / 255.0) + 0.0722 * lin(p[2] / 255.0));
+                for (int k = 0; k < 3; ++k) rgb[k] += a * p[k];
                 ink += a;
+                cells[(y * kMaskCells / s->h) * kMaskCells + x * kMaskCells / s->w] += a;
             }
+        double perCell = static_cast<double>(s->w) * s->h / (kMaskCells * kMaskCells);
+        std::string mask;
+        for (double c : cells)
+            mask += "0123456789abcdef"[std::clamp(static_cast<int>(c / perCell * 15 + 0.5), 0, 15)];
         char line[160];
-        std::snprintf(line, sizeof line, "\"%s\": [%.3f, %.3f]%s\n", files[i].stem().string().c_str(),
-                      ink > 0 ? lum / ink : 0.5, ink / (s->w * s->h), i + 1 < files.size() ? "," : "");
-        out << line;
+        std::snprintf(line, sizeof line, "\"%s\": [%.3f, %.3f, \"#%02x%02x%02x\", \"",
+                      files[i].stem().string().c_str(), ink > 0 ? lum / ink : 0.5, ink / (s->w * s->h),
+                      static_cast<unsigned>(ink > 0 ? rgb[0] / ink + 0.5 : 128),
+                      static_cast<unsigned>(ink > 0 ? rgb[1] / ink + 0.5 : 128),
+                      static_cast<unsigned>(ink > 0 ? rgb[2] / ink + 0.5 : 128));
+        out << line << mask << "\"]" << (i + 1 < files.size() ? "," : "") << "\n";
     }
     out << "}\n";
     return out ? 0 : 1;

@@ -164,6 +164,15 @@ class Canvas:
             for gx in range(max(0, int((cx - half) // CELL)), min(self.gw, int((cx + half) // CELL) + 1)):
                 self.lum[gy][gx] = self.lum[gy][gx] * (1 - cover) + lum * cover
 
+    def splat_shape(self, box, alpha_at, lum):
+        """An object of lightness lum whose coverage at a point is alpha_at(x, y)."""
+        x0, y0, x1, y1 = box
+        for gy in range(max(0, int(y0 // CELL)), min(self.gh, int(y1 // CELL) + 1)):
+            for gx in range(max(0, int(x0 // CELL)), min(self.gw, int(x1 // CELL) + 1)):
+                a = alpha_at((gx + 0.5) * CELL, (gy + 0.5) * CELL)
+                if a > 0:
+                    self.lum[gy][gx] = self.lum[gy][gx] * (1 - a) + lum * a
+
     def freeze(self):
         """Sums for fast means; call once nothing more is painted."""
         self.sums = [[0.0] * (self.gw + 1) for _ in range(self.gh + 1)]

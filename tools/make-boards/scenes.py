@@ -3,7 +3,8 @@
 A painter returns zones: ("shelf", x0, x1, y, maxh, weight) for a surface things stand on,
 ("area", x0, y0, x1, y1, weight, front_scale, back_scale) for ground or floor where things lie
 strewn (smaller further back), ("float", x0, y0, x1, y1, weight, scale) for sky or water where things
-hang or swim, ("hang", ...) the same for a wall of hooks, ("water", ...) for a sea's surface.
+hang or swim, ("hang", ...) the same for a wall of hooks, ("water", ...) for a sea's surface, and
+("rail", x0, x1, y, maxh, weight) for a rail or an edge things hang from.
 """
 import math
 
@@ -241,6 +242,8 @@ def room(c, rng, theme, variant):
     if kind in ("kitchen", "toys", "office", "lab", "haunted", "bakery", "music"):
         window(c, rng, wx, floor_y + 520, 300, 280, "#f4efe6" if not night else "#5a4a60", night,
                curtain=None if kind in ("lab", "office") else shade(p[4], 0.95))
+        # Things stand on the sill.
+        zones.append(("shelf", wx - 14, wx + 314, floor_y + 514, 120, 0.5))
     # The wall beside the window, for shelves.
     free = (570, 1030) if wx < 500 else (50, 510)
     if kind == "music":
@@ -273,7 +276,7 @@ def room(c, rng, theme, variant):
                     bx += bw
                 shelf(c, x0, x1, sy, shade(wood, 1.1), 12)
                 zones.append(("shelf", x0 + 10, x1 - 10, sy + 6, 175, 1.0))
-        zones.append(("area", 20, 20, W - 20, floor_y - 30, 2.0, 1.0, 0.75))
+        zones.append(("area", 20, 20, W - 20, floor_y - 30, 0.8, 1.0, 0.75))
     elif kind == "wardrobe":
         c.rect(40, floor_y, 1000, 860, shade(wood, 0.85), rx=8)
         c.rect(60, floor_y + 20, 960, 820, shade(wood, 0.55))
@@ -281,8 +284,9 @@ def room(c, rng, theme, variant):
         for s in (floor_y + 40, floor_y + 300):
             shelf(c, 60, 1020, s, shade(wood, 1.1), 14)
             zones.append(("shelf", 80, 1000, s + 6, 220, 1.2))
-        zones.append(("shelf", 90, 990, floor_y + 470, 210, 1.0))
-        zones.append(("area", 20, 20, W - 20, floor_y - 30, 1.5, 1.0, 0.75))
+        # Clothes hang from the rail.
+        zones.append(("rail", 90, 990, floor_y + 707, 220, 1.2))
+        zones.append(("area", 20, 20, W - 20, floor_y - 30, 0.8, 1.0, 0.75))
     else:
         # Wall shelves and a table or counter.
         shelves = []
@@ -334,7 +338,7 @@ def room(c, rng, theme, variant):
         for x0, x1, sy in shelves:
             shelf(c, x0, x1, sy, shade(wood, 1.1))
             zones.append(("shelf", x0 + 10, x1 - 10, sy + 6, min(190, H - sy - 40), 1.0))
-        zones.append(("area", 20, 20, W - 20, floor_y - 30, 2.2, 1.0, 0.72))
+        zones.append(("area", 20, 20, W - 20, floor_y - 30, 1.0, 1.0, 0.72))
     # Soft light from the top and a vignette at the corners.
     c.rect(0, 0, W, H, c.rgrad("#fff8e0", "#fff8e0", W * 0.5, H * 0.85, 700), 0.25 if not night else 0.08)
     c.rect(0, 0, W, 160, c.vgrad(["#000000", "#000000"], 0, 160), 0.08)
@@ -355,7 +359,7 @@ def outdoor_base(c, rng, p, horizon, far=True):
 
 def garden(c, rng, theme, variant):
     p = theme["palette"]
-    horizon = rng.uniform(700, 780)
+    horizon = rng.uniform(880, 930)
     outdoor_base(c, rng, p, horizon)
     c.rect(0, 0, W, horizon, c.vgrad([shade(p[2], 0.85), shade(p[2], 1.1)], 0, horizon))
     # A shed and a fence across the back.
@@ -395,7 +399,7 @@ def garden(c, rng, theme, variant):
 
 def forest(c, rng, theme, variant):
     p = theme["palette"]
-    horizon = rng.uniform(720, 800)
+    horizon = rng.uniform(900, 950)
     sky(c, p[0], p[1], horizon - 40)
     sun(c, rng.uniform(200, 880), H - 200, 40, "#fff6d0")
     for layer in range(3):
@@ -427,7 +431,7 @@ def forest(c, rng, theme, variant):
 
 def beach(c, rng, theme, variant):
     p = theme["palette"]
-    horizon = rng.uniform(760, 820)
+    horizon = rng.uniform(900, 950)
     sky(c, p[0], p[1], horizon)
     sun(c, rng.uniform(140, 940), H - 180, 50)
     for _ in range(3):
@@ -463,7 +467,7 @@ def beach(c, rng, theme, variant):
 
 def market(c, rng, theme, variant):
     p = theme["palette"]
-    horizon = 760
+    horizon = 880
     sky(c, p[0], p[1], horizon)
     # Houses behind the stalls.
     x = -20
@@ -500,15 +504,22 @@ def market(c, rng, theme, variant):
             c.rect(cx, 282, 140, 120, "#c89a5a", rx=4)
             c.line(cx, 340, cx + 140, 340, "#8a6a3a", 3)
         zones.append(("shelf", x0 + 10, x1 - 10, 428, 200, 2.0))
-        zones.append(("hang", x0 + 60, top - 240, x1 - 60, top - 120, 0.35, 0.6))
+        # Tiers of crates behind the counter, and what hangs from the awning.
+        for k2, ty in enumerate((650, 860)):
+            tx0, tx1 = x0 + 30 + k2 * 30, x1 - 30 - k2 * 30
+            c.rect(tx0, ty - 90, tx1 - tx0, 90, c.vgrad(["#8a5a2a", "#b88a50"], ty - 90, ty), rx=3)
+            for cx in range(int(tx0) + 12, int(tx1) - 40, 90):
+                c.line(cx, ty - 80, cx, ty - 10, "#7a4a22", 3, 0.6)
+            shelf(c, tx0, tx1, ty, "#a0703a", 10)
+            zones.append(("shelf", tx0 + 10, tx1 - 10, ty + 6, 170, 1.0))
+        zones.append(("rail", x0 + 40, x1 - 40, top - 80, 110, 0.35))
     zones.append(("area", 20, 20, W - 20, 250, 1.5, 1.0, 0.85))
-    zones.append(("area", 20, 560, W - 20, horizon - 90, 0.8, 0.72, 0.6))
     return zones
 
 
 def farm(c, rng, theme, variant):
     p = theme["palette"]
-    horizon = rng.uniform(700, 760)
+    horizon = rng.uniform(880, 930)
     outdoor_base(c, rng, p, horizon)
     c.rect(0, 0, W, horizon, c.vgrad([shade(p[2], 0.8), shade(p[2], 1.1)], 0, horizon))
     bx = rng.choice([60, 640])
@@ -535,7 +546,7 @@ def farm(c, rng, theme, variant):
 
 def desert(c, rng, theme, variant):
     p = theme["palette"]
-    horizon = rng.uniform(720, 800)
+    horizon = rng.uniform(900, 960)
     sky(c, p[1], "#fdf0d0", horizon - 40)
     sun(c, rng.uniform(200, 880), H - 220, 70, "#fff0c0")
     # Mesas.
@@ -554,13 +565,34 @@ def desert(c, rng, theme, variant):
         pts = wave(rng, -20, W + 20, horizon - 40 - layer * 140, 40)
         c.poly([(-20, 0)] + pts + [(W + 20, 0)], c.vgrad([shade(col, 0.88), col], 0, horizon - layer * 140))
     c.ellipse(rng.choice([200, 880]), 300, 160, 50, "#b08a5a", 0.6)
-    return [("area", 20, 20, W - 20, horizon - 120, 4.0, 1.0, 0.7),
-            ("float", 40, horizon + 160, W - 40, H - 80, 0.3, 0.7)]
+    # A ruined temple half sunk in the sand: two stone terraces and broken columns, things on them.
+    rx0 = rng.choice([30, 540])
+    rx1 = rx0 + 510
+    stone = mix(p[3], "#d8c0a0", 0.45)
+    zones = []
+    for k, (y0, y1, inset) in enumerate(((420, 580, 0), (580, 760, 90))):
+        x0, x1 = rx0 + inset, rx1 - inset
+        c.rect(x0, y0, x1 - x0, y1 - y0, c.vgrad([shade(stone, 0.78), stone], y0, y1))
+        for by in range(int(y0) + 40, int(y1), 40):
+            c.line(x0, by, x1, by, shade(stone, 0.7), 2, 0.6)
+        for bx in range(int(x0) + 60 + k * 30, int(x1), 120):
+            c.line(bx, y0, bx, y1, shade(stone, 0.7), 2, 0.5)
+        c.rect(x0 - 10, y1 - 8, x1 - x0 + 20, 16, shade(stone, 1.1), rx=3)
+        zones.append(("shelf", x0 + 10, x1 - 10, y1 + 8, 170, 1.3 - 0.4 * k))
+    for k, cx in enumerate((rx0 + 130, rx1 - 150)):
+        h = rng.uniform(120, 260)
+        c.rect(cx, 760, 44, h, shade(stone, 1.05))
+        c.rect(cx - 8, 760 + h - 6, 60, 14, shade(stone, 0.9), rx=3)
+    # Drifts of sand over the temple's foot.
+    c.poly([(rx0 - 40, 380), (rx0 + 120, 450), (rx1 - 100, 440), (rx1 + 40, 380)], shade(p[2], 1.04))
+    return zones + [("area", 20, 20, W - 20, 400, 2.6, 1.0, 0.75),
+                    ("area", 20, 400, W - 20, horizon - 120, 1.0, 0.75, 0.7),
+                    ("float", 40, horizon + 160, W - 40, H - 80, 0.3, 0.7)]
 
 
 def night(c, rng, theme, variant):
     p = theme["palette"]
-    horizon = rng.uniform(420, 520)
+    horizon = rng.uniform(560, 620)
     sky(c, p[0], p[1], 0)
     for _ in range(140):
         r = rng.choice([1.5, 2, 2, 3, 4])
@@ -593,8 +625,9 @@ def night(c, rng, theme, variant):
     c.rect(bx, 200, 260, 14, "#5a4030", rx=4)
     c.rect(bx + 20, 90, 14, 70, "#3a2a20")
     c.rect(bx + 226, 90, 14, 70, "#3a2a20")
-    return [("float", 30, horizon + 100, W - 30, H - 60, 3.0, 0.95),
-            ("area", 20, 20, W - 20, horizon - 80, 1.2, 1.0, 0.8)]
+    return [("float", 30, horizon + 100, W - 30, H - 60, 1.6, 0.95),
+            ("area", 20, 20, W - 20, horizon - 80, 1.6, 1.0, 0.8),
+            ("shelf", bx + 10, bx + 250, 214, 120, 0.3)]
 
 
 def underwater(c, rng, theme, variant):
@@ -606,24 +639,24 @@ def underwater(c, rng, theme, variant):
     for _ in range(30):
         r = rng.uniform(3, 10)
         c.ellipse(rng.uniform(0, W), rng.uniform(300, H), r, r, "#ffffff", 0.25)
-    pts = hills(c, rng, 300, 40, c.vgrad([shade(p[2], 0.7), p[2]], 0, 340))
+    pts = hills(c, rng, 420, 40, c.vgrad([shade(p[2], 0.7), p[2]], 0, 460))
     for _ in range(5):
         x = rng.uniform(0, W)
-        c.ellipse(x, rng.uniform(200, 300), rng.uniform(70, 140), rng.uniform(50, 90), "#4a5a6a")
+        c.ellipse(x, rng.uniform(260, 400), rng.uniform(70, 140), rng.uniform(50, 90), "#4a5a6a")
     for _ in range(10):
         x = rng.uniform(20, W - 20)
         h = rng.uniform(180, 380)
         col = rng.choice(["#2a8a5a", "#3aa06a", "#1f6a4a"])
         sway = rng.uniform(-40, 40)
-        c.poly([(x - 14, 260), (x + 14, 260), (x + sway + 6, 260 + h), (x + sway - 6, 260 + h)], col, 0.9)
-    return [("float", 30, 360, W - 30, H - 60, 3.0, 0.95),
-            ("area", 20, 20, W - 20, 300, 2.0, 1.0, 0.85)]
+        c.poly([(x - 14, 380), (x + 14, 380), (x + sway + 6, 380 + h), (x + sway - 6, 380 + h)], col, 0.9)
+    return [("float", 30, 480, W - 30, H - 60, 2.0, 0.95),
+            ("area", 20, 20, W - 20, 400, 2.6, 1.0, 0.85)]
 
 
 def park(c, rng, theme, variant):
     p = theme["palette"]
     field = theme.get("variant") == "field"
-    horizon = rng.uniform(700, 780)
+    horizon = rng.uniform(880, 930)
     outdoor_base(c, rng, p, horizon)
     for k in range(6):
         leafy(c, rng, rng.uniform(0, W), horizon - 30, rng.uniform(200, 300), mix(p[3], p[1], 0.2))
@@ -672,7 +705,7 @@ def park(c, rng, theme, variant):
 
 def winter(c, rng, theme, variant):
     p = theme["palette"]
-    horizon = rng.uniform(700, 780)
+    horizon = rng.uniform(880, 930)
     sky(c, p[0], p[1], horizon - 40)
     for _ in range(60):
         r = rng.uniform(2, 5)
@@ -742,7 +775,7 @@ def circus(c, rng, theme, variant):
 
 def harbour(c, rng, theme, variant):
     p = theme["palette"]
-    horizon = rng.uniform(760, 820)
+    horizon = rng.uniform(880, 920)
     sky(c, p[0], p[1], horizon)
     sun(c, rng.uniform(200, 880), horizon + 80, 70, "#ffd890")
     for _ in range(3):

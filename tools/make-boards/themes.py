@@ -20,12 +20,12 @@ THEMES = {
     "beach": {
         "scene": "beach",
         "palette": ["#5cb0e0", "#a8dcf2", "#c89e62", "#2a7fb0", "#e9c27a"],
-        "pool": ["umbrella-on-ground", "spiral-shell", "crab", "tropical-fish", "sunglasses", "bikini",
+        "pool": ["umbrella-on-ground", "spiral-shell", "crab", "sunglasses", "bikini",
                  "one-piece-swimsuit", "thong-sandal", "coconut", "tropical-drink", "shaved-ice",
-                 "ice-cream", "soft-ice-cream", "volleyball", "ring-buoy", "sailboat", "shrimp",
-                 "lobster", "water-pistol", "bucket", "flying-disc", "kite", "shorts",
-                 "lotion-bottle", "watermelon", "pineapple", "palm-tree", "coral", "cup-with-straw",
-                 "camera", "goggles", "octopus"],
+                 "ice-cream", "soft-ice-cream", "volleyball", "ring-buoy", "sailboat",
+                 "water-pistol", "bucket", "flying-disc", "kite", "shorts",
+                 "lotion-bottle", "watermelon", "pineapple", "palm-tree", "cup-with-straw",
+                 "camera", "goggles"],
     },
     "workshop": {
         "scene": "room", "furniture": "workshop",
@@ -48,12 +48,12 @@ THEMES = {
     "night-sky": {
         "scene": "night",
         "palette": ["#0d1640", "#2a2f7a", "#1b2a3a", "#101c28", "#ffe08a"],
-        "pool": ["crescent-moon", "full-moon", "first-quarter-moon", "last-quarter-moon", "star",
-                 "glowing-star", "comet", "ringed-planet", "rocket", "flying-saucer",
-                 "satellite", "telescope", "owl", "bat", "sparkles", "dizzy", "alien",
-                 "globe-showing-americas", "satellite-antenna", "cloud", "red-paper-lantern",
-                 "candle", "crystal-ball", "magic-wand", "alien-monster", "waxing-crescent-moon",
-                 "waning-gibbous-moon", "new-moon", "snowflake"],
+        "pool": ["crescent-moon", "star", "glowing-star", "comet", "rabbit", "badger", "deer", "rock",
+                 "open-book", "evergreen-tree", "mushroom", "snail", "wood", "fallen-leaf",
+                 "telescope", "owl", "bat", "sparkles",
+                 "cloud", "red-paper-lantern",
+                 "candle", "black-cat", "cat", "fox", "hedgehog", "mouse",
+                 "raccoon", "tent", "hot-beverage", "wolf", "blackbird"],
     },
     "library": {
         "scene": "room", "furniture": "library",
@@ -92,7 +92,7 @@ THEMES = {
                  "chestnut", "fox", "deer", "hedgehog", "owl", "chipmunk", "rabbit", "bear", "badger",
                  "raccoon", "wolf", "boar", "snail", "beetle", "butterfly", "feather", "rock", "wood",
                  "herb", "seedling", "nest-with-eggs", "bird", "tent", "axe", "bow-and-arrow",
-                 "boomerang", "camping", "lady-beetle", "four-leaf-clover", "evergreen-tree",
+                 "camping", "lady-beetle", "four-leaf-clover", "evergreen-tree",
                  "deciduous-tree"],
     },
     "underwater": {
@@ -101,8 +101,8 @@ THEMES = {
         "pool": ["tropical-fish", "fish", "blowfish", "octopus", "squid", "crab", "lobster", "shrimp",
                  "jellyfish", "shark", "dolphin", "whale", "turtle", "seal", "spiral-shell", "coral",
                  "oyster", "anchor", "diving-mask", "money-bag", "gem-stone", "bubbles", "crown",
-                 "trident-emblem", "amphora", "old-key", "skull", "ring-buoy", "spouting-whale",
-                 "water-wave", "coin", "herb"],
+                 "trident-emblem", "amphora", "old-key", "skull",
+                 "coin", "herb", "rock", "bone", "chains", "dagger", "ring"],
     },
     "music-room": {
         "scene": "room", "furniture": "music",
@@ -127,10 +127,11 @@ THEMES = {
         "scene": "winter",
         "palette": ["#bcd6ea", "#eef5fb", "#f4f8fc", "#9fb8cc", "#d8423a"],
         "pool": ["snowflake", "snowman", "gloves", "scarf", "coat", "ice-skate", "skis", "sled",
-                 "hot-beverage", "christmas-tree", "wrapped-gift", "candle", "bell", "penguin",
+                 "hot-beverage", "christmas-tree", "wrapped-gift", "bell", "penguin",
                  "polar-bear", "evergreen-tree", "ice", "ice-hockey", "curling-stone",
-                 "pine-decoration", "star", "cookie", "deer", "socks", "teapot", "mrs-claus",
-                 "snowman-without-snow", "cloud-with-snow", "ribbon", "sparkles", "fox"],
+                 "pine-decoration", "star", "cookie", "deer", "socks", "mrs-claus",
+                 "snowman-without-snow", "cloud-with-snow", "ribbon", "sparkles", "fox", "rabbit", "bird",
+                 "boar"],
     },
     "laboratory": {
         "scene": "room", "furniture": "lab",
@@ -140,7 +141,7 @@ THEMES = {
                  "light-bulb", "battery", "telescope", "satellite-antenna", "robot", "computer-disk",
                  "laptop", "abacus", "clipboard", "magnifying-glass-tilted-right", "fire-extinguisher",
                  "gear", "hourglass-not-done", "straight-ruler", "adhesive-bandage", "x-ray",
-                 "balance-scale", "rock", "crystal-ball"],
+                 "balance-scale", "rock"],
     },
     "office": {
         "scene": "room", "furniture": "office",
@@ -158,7 +159,7 @@ THEMES = {
         "palette": ["#94cbea", "#e2f2fa", "#78a444", "#a86a2a", "#a8302a"],
         "pool": ["cow", "pig", "chicken", "rooster", "ewe", "goat", "horse", "duck", "tractor",
                  "ear-of-corn", "sheaf-of-rice", "egg", "basket", "bucket", "carrot", "potato",
-                 "jack-o-lantern", "dog", "cat", "rabbit", "mouse", "sunflower", "glass-of-milk",
+                 "dog", "cat", "rabbit", "mouse", "sunflower", "glass-of-milk",
                  "seedling", "red-apple", "honey-pot", "honeybee", "hatching-chick", "baby-chick",
                  "turkey", "ox", "donkey", "pear", "tomato"],
     },
@@ -167,9 +168,9 @@ THEMES = {
         "palette": ["#f0b868", "#f6d49a", "#c88a48", "#a8642e", "#4f9a4a"],
         "pool": ["cactus", "camel", "two-hump-camel", "scorpion", "snake", "lizard", "rock", "skull",
                  "amphora", "oil-drum", "compass", "hourglass-done", "gem-stone", "coin", "dagger",
-                 "crystal-ball", "beetle", "palm-tree", "feather", "bone", "tent",
-                 "world-map", "scroll", "old-key", "money-bag", "crown", "magic-wand",
-                 "water-buffalo", "sunglasses", "cowboy-hat-face"],
+                 "beetle", "palm-tree", "feather", "bone", "tent",
+                 "world-map", "scroll", "old-key", "money-bag", "crown",
+                 "sunglasses"],
     },
     "circus": {
         "scene": "circus",
@@ -236,14 +237,25 @@ EXTRA = []
 # Pictures that may hang in the air (sky zones); scenes with "floats" let anything drift (water).
 FLYERS = {
     "butterfly", "honeybee", "bird", "bat", "owl", "kite", "balloon", "cloud", "star", "glowing-star",
-    "comet", "ringed-planet", "rocket", "flying-saucer", "satellite", "sparkles",
-    "dizzy", "crescent-moon", "full-moon", "first-quarter-moon", "last-quarter-moon", "new-moon",
-    "waxing-crescent-moon", "waning-gibbous-moon", "snowflake", "alien", "alien-monster",
+    "comet", "sparkles",
+    "crescent-moon", "full-moon", "first-quarter-moon", "last-quarter-moon", "new-moon",
+    "waxing-crescent-moon", "waning-gibbous-moon", "snowflake",
     "ghost", "blackbird", "dove", "eagle", "parrot", "fly", "mosquito", "ladybug", "lady-beetle",
-    "cloud-with-snow", "sun", "flying-disc", "party-popper", "musical-note", "musical-notes",
-    "red-paper-lantern", "globe-showing-americas", "bubbles", "feather", "maple-leaf",
-    "fallen-leaf", "leaf-fluttering-in-wind", "cherry-blossom", "magic-wand", "crystal-ball",
+    "cloud-with-snow", "sun", "flying-disc", "musical-note", "musical-notes",
+    "bubbles", "feather", "maple-leaf",
+    "fallen-leaf", "leaf-fluttering-in-wind", "cherry-blossom",
 }
+
+# Pictures that can hang from a rail, a hook or an awning's edge.
+HANGERS = {"t-shirt", "jeans", "dress", "coat", "scarf", "necktie", "kimono", "sari", "lab-coat", "safety-vest",
+           "handbag", "purse", "clutch-bag", "backpack", "closed-umbrella", "shorts", "bikini", "briefs", "socks",
+           "gloves", "watch", "billed-cap", "womans-hat", "top-hat", "banana", "grapes", "hot-pepper", "garlic",
+           "onion", "cherries", "shopping-bags", "basket", "label", "bell", "red-paper-lantern", "ribbon",
+           "one-piece-swimsuit", "ring-buoy", "bucket", "headphone", "guitar", "violin"}
+
+# Pictures that swim or drift in water scenes; everything else there lies on the bottom.
+SWIMMERS = {"tropical-fish", "fish", "blowfish", "octopus", "squid", "jellyfish", "shark", "dolphin", "whale",
+            "turtle", "seal", "shrimp", "bubbles", "spouting-whale"}
 
 # Pictures that may lie on open water (a harbour's or a beach's sea).
 FLOATERS = {"ship", "sailboat", "canoe", "motor-boat", "passenger-ship", "ring-buoy", "seal", "oil-drum",

@@ -7,7 +7,10 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
+#include <numeric>
 #include <set>
 #include <sstream>
 
@@ -21,7 +24,8 @@ namespace {
 
 const fs::path kContent = HF_SOURCE_CONTENT_DIR;
 constexpr float kPictureW = 1080, kPictureH = 1300;
-constexpr float kMinClear = 0.70f;     // share of an item not hidden by clutter drawn above it
+constexpr float kMaxCovered = 0.45f;   // share of an item that clutter drawn above it may hide
+constexpr float kSmallItem = 64;       // items that need the zoom: at most this side at zoom 1
 constexpr float kMinTap = 56;          // tap area side at zoom 1, design pixels
 constexpr float kMinContrast = 10.0f;  // CIE L* between an item and the picture around it
 constexpr float kSceneScale = 0.5f;    // the contrast check looks at the picture at half size
@@ -31,6 +35,7 @@ struct Check {
     SpriteCache& sprites;
     std::vector<std::string>& failures;
     const char* rule = "";
+    int level = 0;  // 1-based place in the level order
 
     void Fail(int item, const std::string& detail) {
         std::ostringstream m;
@@ -85,6 +90,47 @@ void InsidePicture(Check& c) {
         for (const auto& [x, y] : Corners(c.board.items[i]))
             if (x < 0 || y < 0 || x > kPictureW || y > kPictureH) {
                 c.Fail(static_cast<int>(i), "reaches outside the picture");
+                break;
+            }
+}
+
+// The rectangle of the picture every screen shape shows at zoom 1 (y up, as the boards count).
+struct SafeArea {
+    float x0 = 0, y0 = 0, x1 = kPictureW, y1 = kPictureH;
+    std::string error;
+};
+
+const SafeArea& TheSafeArea() {
+    static const SafeArea area = [] {
+        SafeArea a;
+        std::ifstream in(fs::path(HF_SOURCE_DIR) / "tools" / "make-boards" / "safe-area.json");
+        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        if (!j.is_object() || !j["left"].is_number() || !j["top"].is_number() || !j["right"].is_number() ||
+            !j["bottom"].is_number()) {
+            a.error = "tools/make-boards/safe-area.json is missing or lacks left, top, right and bottom";
+            return a;
+        }
+        a.x0 = j["left"].get<float>();
+        a.x1 = j["right"].get<float>();
+        a.y0 = kPictureH - j["bottom"].get<float>();
+        a.y1 = kPictureH - j["top"].get<float>();
+        return a;
+    }();
+    return area;
+}
+
+void InsideSafeArea(Check& c) {
+    const SafeArea& a = TheSafeArea();
+    if (!a.error.empty()) {
+        c.Fail(-1, a.error);
+        return;
+    }
+    for (size_t i = 0; i < c.board.items.size(); ++i)
+        for (const auto& [x, y] : Corners(c.board.items[i]))
+            if (x < a.x0 - 0.05f || y < a.y0 - 0.05f || x > a.x1 + 0.05f || y > a.y1 + 0.05f) {
+                std::ostringstream m;
+                m << "reaches (" << x << ", " << y << "), outside the part every screen shows at zoom 1";
+                c.Fail(static_cast<int>(i), m.str());
                 break;
             }
 }
@@ -144,21 +190,22 @@ void Raycasts(Check& c) {
             c.Fail(static_cast<int>(i), "is not a tappable item (Image raycast target, Button, ItemInFind)");
 }
 
-void Uncovered(Check& c) {
+// Share of each item's ink (its real alpha) hidden by the clutter drawn above it.
+std::vector<float> CoveredShares(const Board& board, SpriteCache& sprites) {
     std::string error;
-    for (size_t i = 0; i < c.board.items.size(); ++i) {
-        const Placed& item = c.board.items[i];
-        const Raster& ir = c.sprites.Get(item.sprite, error);
+    std::vector<float> out;
+    for (const Placed& item : board.items) {
+        const Raster& ir = sprites.Get(item.sprite, error);
         float box[4];
         Bounds(item, box);
         std::vector<std::pair<const Placed*, const Raster*>> front;
-        for (const Placed& p : c.board.above) {
+        for (const Placed& p : board.above) {
             float b[4];
             Bounds(p, b);
             if (b[0] < box[2] && b[2] > box[0] && b[1] < box[3] && b[3] > box[1])
-                front.emplace_back(&p, &c.sprites.Get(p.sprite, error));
+                front.emplace_back(&p, &sprites.Get(p.sprite, error));
         }
-        double ink = 0, clear = 0;
+        double ink = 0, hidden = 0;
         for (float y = std::floor(box[1]) + 0.5f; y < box[3]; y += 1)
             for (float x = std::floor(box[0]) + 0.5f; x < box[2]; x += 1) {
                 float s[4];
@@ -171,13 +218,131 @@ void Uncovered(Check& c) {
                     open *= 1 - f[3];
                 }
                 ink += s[3];
-                clear += s[3] * open;
+                hidden += s[3] * (1 - open);
             }
-        float share = ink > 0 ? static_cast<float>(clear / ink) : 0;
-        if (share < kMinClear)
-            c.Fail(static_cast<int>(i), "only " + std::to_string(static_cast<int>(share * 100)) +
-                                            " % clear of clutter drawn above it (needs 70 %)");
+        out.push_back(ink > 0 ? static_cast<float>(hidden / ink) : 1.0f);
     }
+    return out;
+}
+
+void Covered(Check& c) {
+    std::vector<float> shares = CoveredShares(c.board, c.sprites);
+    for (size_t i = 0; i < shares.size(); ++i) {
+        int pct = static_cast<int>(std::lround(shares[i] * 100));
+        if (shares[i] > kMaxCovered)
+            c.Fail(static_cast<int>(i),
+                   std::to_string(pct) + " % hidden by clutter drawn above it (at most 45 %)");
+        else if (c.level <= 3 && shares[i] > 0.005f)
+            c.Fail(static_cast<int>(i),
+                   std::to_string(pct) + " % hidden on one of the first three levels (none)");
+    }
+}
+
+// The clutter pieces around an item: centres within 2.2 item sides of its centre, plus their own half.
+std::vector<const Placed*> Around(const Board& b, const Placed& item) {
+    std::vector<const Placed*> out;
+    float r = 2.2f * item.w;
+    for (const auto* layer : {&b.below, &b.above})
+        for (const Placed& p : *layer)
+            if (std::hypot(p.cx - item.cx, p.cy - item.cy) <= r + p.w / 2) out.push_back(&p);
+    return out;
+}
+
+void SizedLikeNeighbours(Check& c) {
+    if (c.level < 5) return;
+    for (size_t i = 0; i < c.board.items.size(); ++i) {
+        const Placed& item = c.board.items[i];
+        std::vector<float> sizes;
+        for (const Placed* p : Around(c.board, item)) sizes.push_back(p->w);
+        if (sizes.empty()) {
+            c.Fail(static_cast<int>(i), "has no clutter around it");
+            continue;
+        }
+        std::sort(sizes.begin(), sizes.end());
+        size_t k = sizes.size() / 2;
+        float median = sizes.size() % 2 ? sizes[k] : (sizes[k - 1] + sizes[k]) / 2;
+        if (item.w > median + 0.5f) {
+            std::ostringstream m;
+            m << "is " << item.w << " px, larger than the median " << median << " px of the " << sizes.size()
+              << " pieces around it";
+            c.Fail(static_cast<int>(i), m.str());
+        }
+    }
+}
+
+// What a picture looks like from afar: its ink's mean colour and its silhouette on a 16 x 16 grid.
+struct Look {
+    float rgb[3] = {0, 0, 0};
+    float lightness = 0, hue = 0, saturation = 0;
+    std::array<float, 256> grid{};
+};
+
+Look LookOf(const Raster& r) {
+    Look l;
+    double sum[3] = {0, 0, 0}, ink = 0;
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+            const float* p = &r.rgba[(static_cast<size_t>(y) * r.w + x) * 4];
+            for (int k = 0; k < 3; ++k) sum[k] += p[k] * p[3];
+            ink += p[3];
+            l.grid[(y * 16 / r.h) * 16 + x * 16 / r.w] += p[3];
+        }
+    float cell = static_cast<float>(r.w * r.h) / 256.0f;
+    for (float& g : l.grid) g /= cell;
+    for (int k = 0; k < 3; ++k) l.rgb[k] = ink > 0 ? static_cast<float>(sum[k] / ink) : 0;
+    l.lightness = Lightness(Luminance(l.rgb));
+    float hi = std::max({l.rgb[0], l.rgb[1], l.rgb[2]}), lo = std::min({l.rgb[0], l.rgb[1], l.rgb[2]});
+    l.saturation = hi > 0 ? (hi - lo) / hi : 0;
+    if (hi > lo) {
+        float d = hi - lo, h;
+        if (hi == l.rgb[0])
+            h = std::fmod((l.rgb[1] - l.rgb[2]) / d + 6, 6.0f);
+        else if (hi == l.rgb[1])
+            h = (l.rgb[2] - l.rgb[0]) / d + 2;
+        else
+            h = (l.rgb[0] - l.rgb[1]) / d + 4;
+        l.hue = h * 60;
+    }
+    return l;
+}
+
+// Same colour family (a hue within 35 degrees, or two greys of like lightness) or the same outline.
+bool LooksAlike(const Look& a, const Look& b) {
+    bool greyA = a.saturation < 0.25f, greyB = b.saturation < 0.25f;
+    if (greyA && greyB && std::abs(a.lightness - b.lightness) <= 25) return true;
+    if (a.saturation >= 0.18f && b.saturation >= 0.18f) {
+        float d = std::abs(a.hue - b.hue);
+        if (std::min(d, 360 - d) <= 35) return true;
+    }
+    float inter = 0, uni = 0;
+    for (size_t k = 0; k < a.grid.size(); ++k)
+        inter += std::min(a.grid[k], b.grid[k]), uni += std::max(a.grid[k], b.grid[k]);
+    return uni > 0 && inter / uni >= 0.65f;
+}
+
+void LookalikesNear(Check& c) {
+    if (c.level < 10) return;
+    std::string error;
+    for (size_t i = 0; i < c.board.items.size(); ++i) {
+        const Placed& item = c.board.items[i];
+        Look own = LookOf(c.sprites.Get(item.sprite, error));
+        bool found = false;
+        for (const Placed* p : Around(c.board, item))
+            if (p->sprite != item.sprite && LooksAlike(own, LookOf(c.sprites.Get(p->sprite, error)))) {
+                found = true;
+                break;
+            }
+        if (!found) c.Fail(static_cast<int>(i), "no piece of its colour or outline around it");
+    }
+}
+
+void SmallItems(Check& c) {
+    if (c.level < 15) return;
+    int small = 0;
+    for (const Placed& p : c.board.items)
+        if (std::max(std::abs(p.w * p.sx), std::abs(p.h * p.sy)) <= kSmallItem) ++small;
+    if (small < 2)
+        c.Fail(-1, std::to_string(small) + " items of at most 64 px at zoom 1 (needs two from level 15 on)");
 }
 
 void Contrast(Check& c) {
@@ -213,7 +378,9 @@ void Contrast(Check& c) {
         for (int y = 0; y < ir.h; ++y)
             for (int x = 0; x < ir.w; ++x) {
                 const float* s = &ir.rgba[(static_cast<size_t>(y) * ir.w + x) * 4];
-                lum += Luminance(s) * s[3];
+                float tinted[3] = {s[0] * item.rgba[0] / 255.0f, s[1] * item.rgba[1] / 255.0f,
+                                   s[2] * item.rgba[2] / 255.0f};
+                lum += Luminance(tinted) * s[3];
                 ink += s[3];
             }
         float itemL = Lightness(static_cast<float>(lum / std::max(ink, 1e-6)));
@@ -249,12 +416,16 @@ struct Rule {
 const Rule kRules[] = {
     {"layout", Layout},
     {"inside the picture and the pan area", InsidePicture},
+    {"inside the safe area seen at zoom 1 on every screen", InsideSafeArea},
     {"items do not overlap", NoOverlap},
     {"tap area at least 56 x 56", TapArea},
     {"pictures: items unique, no clutter copies an item", Pictures},
     {"slot i shows item i, slots >= items", Slots},
     {"only items take taps", Raycasts},
-    {"at least 70 % of each item uncovered", Uncovered},
+    {"at most 45 % of each item covered, none on levels 1-3", Covered},
+    {"no larger than the median piece around it (level 5 on)", SizedLikeNeighbours},
+    {"lookalikes around each item (level 10 on)", LookalikesNear},
+    {"two items of at most 64 px (level 15 on)", SmallItems},
     {"lightness contrast", Contrast},
 };
 
@@ -264,8 +435,10 @@ TEST_P(BoardFairness, EveryRuleHolds) {
     Board board = LoadBoard(GetParam(), kContent);
     SpriteCache sprites(kContent, 96);
     std::vector<std::string> failures;
+    const auto& order = LevelOrder();
+    int level = static_cast<int>(std::find(order.begin(), order.end(), GetParam()) - order.begin()) + 1;
     for (const Rule& rule : kRules) {
-        Check c{board, sprites, failures, rule.name};
+        Check c{board, sprites, failures, rule.name, level};
         rule.check(c);
         if (!board.layoutFaults.empty() && std::string(rule.name) == "layout") break;
     }
@@ -285,21 +458,50 @@ TEST(Boards, OneFilePerBoardNumberAndNoOthers) {
 }
 
 TEST(Boards, HarderAlongTheLevelOrder) {
-    // Level 1 is gentle, the last levels hold 12 small items; no level has fewer items or more
-    // room per item than the one before it.
+    // Level 1 is gentle, the last levels hold 12 small items, hidden more and more under clutter;
+    // no level has fewer items, more room per item, less of its items hidden or items easier to
+    // find (the generator's findability score) than the one before it, beyond a little.
     const auto& order = LevelOrder();
     ASSERT_EQ(order.size(), 54u);
+    SpriteCache sprites(kContent, 96);
     size_t lastItems = 0;
-    float lastSize = 1e9f;
+    float lastSize = 1e9f, lastCover = 0, lastScore = 1;
+    std::vector<float> scores;
     for (size_t level = 0; level < order.size(); ++level) {
+        std::string at =
+            "level " + std::to_string(level + 1) + " (board " + std::to_string(order[level]) + ")";
         Board b = LoadBoard(order[level], kContent);
-        ASSERT_FALSE(b.items.empty()) << "board " << order[level];
+        ASSERT_FALSE(b.items.empty()) << at;
         float size = 0;
         for (const Placed& p : b.items) size += p.w / b.items.size();
-        EXPECT_GE(b.items.size(), lastItems) << "level " << level + 1 << " (board " << order[level] << ")";
-        EXPECT_LE(size, lastSize + 12) << "level " << level + 1 << " (board " << order[level] << ")";
+        EXPECT_GE(b.items.size(), lastItems) << at;
+        EXPECT_LE(size, lastSize + 12) << at;
+        std::vector<float> shares = CoveredShares(b, sprites);
+        float cover = 0;
+        int inBand = 0;
+        for (float s : shares) {
+            cover += s / shares.size();
+            inBand += s >= 0.20f && s <= 0.40f;
+        }
+        EXPECT_GE(cover, lastCover - 0.05f) << at << ": items " << cover * 100 << " % covered on average";
+        if (level + 9 >= order.size()) {
+            EXPECT_GT(inBand * 2, static_cast<int>(shares.size()))
+                << at << ": " << inBand << " of " << shares.size() << " items 20-40 % covered";
+        }
+        std::ifstream in(kContent / "Art" / "Boards" / std::to_string(order[level]) / "findability.json");
+        nlohmann::json f = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(f.is_object() && f["items"].is_array()) << at << ": no findability.json beside the board";
+        ASSERT_EQ(f["items"].size(), b.items.size()) << at;
+        for (size_t i = 0; i < b.items.size(); ++i)
+            EXPECT_EQ("Art/Emoji/" + f["items"][i].value("picture", ""), b.items[i].sprite)
+                << at << ", item " << i;
+        float score = f.value("mean_score", 0.0f);
+        EXPECT_LE(score, lastScore + 0.1f) << at << ": findability " << score;
+        scores.push_back(score);
         lastItems = b.items.size();
         lastSize = size;
+        lastCover = cover;
+        lastScore = score;
         if (level == 0) {
             EXPECT_EQ(b.items.size(), 6u);
         }
@@ -307,6 +509,9 @@ TEST(Boards, HarderAlongTheLevelOrder) {
             EXPECT_EQ(b.items.size(), 12u);
         }
     }
+    float first = std::accumulate(scores.begin(), scores.begin() + 10, 0.0f) / 10;
+    float last = std::accumulate(scores.end() - 10, scores.end(), 0.0f) / 10;
+    EXPECT_LT(last, first - 0.25f) << "the last ten levels are not much harder to search than the first ten";
 }
 
 }  // namespace
