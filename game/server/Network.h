@@ -87,6 +87,12 @@ public:
         std::string ToString() const;  // nine fields joined by "||"
     };
 
+    // An answer's body past this fails the attempt: the largest answer, a cloud copy of the record,
+    // is under the server's own 1 MiB cap on a request.
+    static constexpr size_t kMaxAnswerBytes = 2u << 20;
+    // Deeper answers are refused unparsed (the deepest the server sends is 3: a list of objects).
+    static constexpr size_t kMaxAnswerDepth = 32;
+
     static Network& instance();
     static void ResetForTests();  // a fresh instance, no host component, Config untouched
 
