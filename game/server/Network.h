@@ -42,7 +42,7 @@ struct Config {
     static std::string Chatroom, onlineUrl, mainUrl, serverUrl, orderUrl, staticUrl;
     // The endpoint URLs, derived from the base URLs by Apply().
     static std::string getdate, getlevelconfig, regurl, loginurl, serlisturl, getorderurl, addorder,
-        getversion, log, uploadsjpm, getsjpm, getsjpmhist, card_use, mail, gonggao;
+        getversion, log, uploadsjpm, getsjpm, getsjpmhist, card_use, mail, gonggao, chpassurl;
     static void Apply();  // recomputes the endpoint URLs from the base URLs
 };
 
@@ -135,6 +135,9 @@ public:
     // Account (net-api)
     void Login(const std::string& uname, const std::string& pwd, DocCallback callback);
     void Register(const std::string& uname, const std::string& pwd, DocCallback callback);
+    // Moves an account from its password to a new one; code 1 answers as a sign-in does.
+    void ChangePassword(const std::string& uname, const std::string& pwd, const std::string& newpwd,
+                        DocCallback callback);
     void GetServerList(DocCallback callback);
     void Login_Server(const std::string& scode, DocCallback callback);
     void SetNickname(const std::string& nickname, DocCallback callback);

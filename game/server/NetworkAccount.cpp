@@ -56,6 +56,27 @@ void Network::Login(const std::string& uname, const std::string& pwd, DocCallbac
          });
 }
 
+void Network::ChangePassword(const std::string& uname, const std::string& pwd, const std::string& newpwd,
+                             DocCallback callback) {
+    const int64_t time = RequestTime();
+    Fields f = R::Start(
+        time, {{"mname", uname}, {"pass", pwd}, {"newpass", newpwd}, {"lver", md5(Config::loginCheck)}});
+    Post(Config::chpassurl + Form_to_Http(f), time, R::kRetries, {},
+         [uname, newpwd, callback](bool ok, const JsonDoc& doc) {
+             if (!ok) return R::Reply(callback, false, doc);
+             if (!doc) return R::NoAnswer(callback, "ChangePassword");
+             if (A::Code(doc) == 1) {
+                 Network& n = instance();
+                 n.token = A::Text(doc, "t");
+                 n.userdata.country = A::Text(doc, "country");
+                 n.userdata.continent = A::Text(doc, "continent");
+                 n.userdata.username = uname;
+                 n.userdata.pwd = newpwd;
+             }
+             R::Reply(callback, true, doc);
+         });
+}
+
 void Network::Register(const std::string& uname, const std::string& pwd, DocCallback callback) {
     const int64_t time = RequestTime();
     Fields f = R::Start(time, {{"mname", uname},

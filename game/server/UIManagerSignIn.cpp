@@ -57,26 +57,35 @@ void UIManager::Login(Done callback) {
             const auto code2 = ok2 ? AnswerReader::Code(doc2) : std::nullopt;
             if (code2 == 1) return self->LoginServer(callback);
             // The name is taken: an account from before, made with its name as its password.
-            if (code2 == -2 && pwd != name) return self->LoginFromBefore(name, callback);
+            if (code2 == -2 && pwd != name) return self->LoginFromBefore(name, pwd, callback);
             Stopped("register", doc2);
             End(callback, false);
         });
     });
 }
 
-void UIManager::LoginFromBefore(const std::string& name, Done callback) {
+void UIManager::LoginFromBefore(const std::string& name, const std::string& pwd, Done callback) {
     Handle<UIManager> self(this);
-    Network::instance().Login(name, name, [self, callback](bool ok, const JsonDoc& doc) {
+    Network::instance().Login(name, name, [self, name, pwd, callback](bool ok, const JsonDoc& doc) {
         if (!self) return;
         if (!ok || AnswerReader::Code(doc) != 1) {
             Stopped("login with the password from before", doc);
             return End(callback, false);
         }
-        // Moving it to the new password would need a call the account server does not have.
-        Log::Warning(
-            "UIManager: the account still has its password from before (its name); the account server has "
-            "no call to change a password, so it stays until the server can");
-        self->LoginServer(callback);
+        // Anyone who knows the name knows that password: move the account to the proof's.
+        Network::instance().ChangePassword(name, name, pwd, [self, callback](bool ok2, const JsonDoc& doc2) {
+            if (!self) return;
+            if (ok2 && AnswerReader::Code(doc2) == 1) {
+                Log::Info("UIManager: the account from before moved to its new password");
+            } else {
+                const std::string code = ok2 ? AnswerReader::Text(doc2, "code") : "";
+                Log::Warning(
+                    "UIManager: the account still has its password from before (its name): the "
+                    "password change failed (" +
+                    (code.empty() ? std::string("no answer") : code) + "); the next sign-in tries again");
+            }
+            self->LoginServer(callback);
+        });
     });
 }
 

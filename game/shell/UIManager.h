@@ -100,7 +100,7 @@ public:
     void Login(std::function<void(bool)> callback);
     void LoginServer(std::function<void(bool)> callback);
     // An account made before sign-ins had a proof: its password is its name.
-    void LoginFromBefore(const std::string& name, std::function<void(bool)> callback);
+    void LoginFromBefore(const std::string& name, const std::string& pwd, std::function<void(bool)> callback);
     void LoadData(std::function<void(bool)> callback);
     // Uploads the record; the answer is not acted on.
     void SaveData();

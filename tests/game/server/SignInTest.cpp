@@ -173,26 +173,37 @@ TEST_F(SignInTest, AStoredCloudCopyLeavesTheLocalRecordAndUploadsNothing) {
 }
 
 // An account made before sign-ins had a proof has its name as its password. The new password is
-// refused, its registration finds the name taken, and it signs in with the password from before,
-// saying why it stays: the account server has no call to change a password.
-TEST_F(SignInTest, AnAccountFromBeforeKeepsWorkingAndSaysWhyItKeepsItsPassword) {
-    BootHome();
-    next = [this](const FakeRequest& r) {
-        if (r.Is("act=login") && r.Is("account."))
-            return r.Query("pass") == r.Query("mname") ? FakeReply::Json({{"code", 1}, {"t", "tok"}})
-                                                       : FakeReply::Json({{"code", -1}});
-        if (r.Is("act=reg")) return FakeReply::Json({{"code", -2}});
-        return Fresh(r);
-    };
-    ASSERT_TRUE(host_->Run("sign-in"));
-    SdkAnswers("GuestLogin", "guest-old");
-    EXPECT_EQ(Steps(), (std::vector<std::string>{"login", "reg", "login", "serlist2", "login", "load3",
-                                                 "date.php", "save4"}));
-    EXPECT_EQ(server.requests()[2].Query("pass"), "guest-old");
-    EXPECT_TRUE(host_->LogContains("no call to change a password"));
-    EXPECT_TRUE(host_->LogContains("Sucessfully Logined"));
-    host_.reset();
-    server.Clear();
+// refused, its registration finds the name taken, and it signs in with the password from before, then
+// moves the account to the proof's password; a refused move is said and tried again next time.
+TEST_F(SignInTest, AnAccountFromBeforeKeepsWorkingAndMovesToItsNewPassword) {
+    for (bool moved : {true, false}) {
+        BootHome();
+        next = [this, moved](const FakeRequest& r) {
+            if (r.Is("act=login") && r.Is("account."))
+                return r.Query("pass") == r.Query("mname") ? FakeReply::Json({{"code", 1}, {"t", "tok"}})
+                                                           : FakeReply::Json({{"code", -1}});
+            if (r.Is("act=reg")) return FakeReply::Json({{"code", -2}});
+            if (r.Is("act=chpass")) return FakeReply::Json({{"code", moved ? 1 : -1}, {"t", "tok2"}});
+            return Fresh(r);
+        };
+        ASSERT_TRUE(host_->Run("sign-in"));
+        const std::string uid = moved ? "guest-old" : "guest-old2";
+        SdkAnswers("GuestLogin", uid);
+        EXPECT_EQ(Steps(), (std::vector<std::string>{"login", "reg", "login", "chpass", "serlist2", "login",
+                                                     "load3", "date.php", "save4"}))
+            << moved;
+        EXPECT_EQ(server.requests()[2].Query("pass"), uid);
+        const FakeRequest& change = server.requests()[3];
+        EXPECT_EQ(change.Query("mname"), uid);
+        EXPECT_EQ(change.Query("pass"), uid);
+        EXPECT_EQ(change.Query("newpass"), record().Password.Get());
+        EXPECT_NE(record().Password.Get(), uid);
+        EXPECT_EQ(host_->LogContains("moved to its new password"), moved);
+        EXPECT_EQ(host_->LogContains("the password change failed (-1)"), !moved);
+        EXPECT_TRUE(host_->LogContains("Sucessfully Logined"));
+        host_.reset();
+        server.Clear();
+    }
 
     // A new account is never tried with its name: only the proof's password is sent.
     next = [this](const FakeRequest& r) { return Fresh(r); };
