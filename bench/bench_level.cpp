@@ -140,27 +140,29 @@ std::vector<HandDraw> Collect(Game& g) {
     return draws;
 }
 
-void BM_LevelFrame(benchmark::State& state) {
-    Game& g = Get();
-    if (!g.ok) return state.SkipWithError("the game did not start");
+// The dense board open and settled, pinched to zoom (1: as it opens) about the picture's middle.
+void Settle(Game& g, double zoom) {
     g.Open(kDenseLevel);
-    for (int i = 0; i < 10; ++i) g.Frame();
-    for (auto _ : state) g.Frame();
-    state.counters["draw_calls"] = static_cast<double>(g.host->app().ui()->drawList().commands.size());
+    for (int i = 0; i < 60; ++i) g.Frame();  // the opening over
+    if (zoom > 1) {
+        g.host->app().RunSteps("pinch 540 850 " + std::to_string(zoom) + " 1\n");
+        for (int i = 0; i < 90; ++i) g.Frame();  // the pinch's frames, and its art at the new size
+    }
 }
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_LevelFrameHandWrittenSdl(benchmark::State& state) {
+// The engine's frame, the same frame drawn unculled, and a hand-written SDL loop drawing the
+// frame's draw list as it stands, frame about frame, so that a busy machine weighs on all three
+// alike; each frame is timed alone and the medians compared.
+void LevelFrameAgainstHandWritten(benchmark::State& state, double zoom) {
     Game& g = Get();
     if (!g.ok) return state.SkipWithError("the game did not start");
-    g.Open(kDenseLevel);
-    for (int i = 0; i < 10; ++i) g.Frame();
+    Settle(g, zoom);
     const std::vector<HandDraw> draws = Collect(g);  // the textures stay alive: the level stays open
     Renderer& renderer = *g.host->app().renderer();
     auto* r = SDL_GetRenderer(static_cast<SDL_Window*>(renderer.nativeWindow()));
     size_t triangles = 0;
     for (const HandDraw& d : draws) triangles += d.indices.size() / 3;
-    for (auto _ : state) {
+    auto handFrame = [&] {
         renderer.BeginFrame(Color::Black());
         for (const HandDraw& d : draws) {
             SDL_RenderSetClipRect(r, d.clipped ? &d.clip : nullptr);
@@ -170,11 +172,51 @@ void BM_LevelFrameHandWrittenSdl(benchmark::State& state) {
         SDL_RenderSetClipRect(r, nullptr);
         renderer.Finish();
         renderer.Present();
+    };
+    auto ms = [](auto t0) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
+    std::vector<double> engine, unculled, hand;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        g.Frame();
+        engine.push_back(ms(t0));
+        t0 = std::chrono::steady_clock::now();
+        handFrame();
+        hand.push_back(ms(t0));
+        renderer.SetCulling(false);
+        t0 = std::chrono::steady_clock::now();
+        g.Frame();
+        unculled.push_back(ms(t0));
+        renderer.SetCulling(true);
     }
+    g.Frame();
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    };
+    const CullStats c = renderer.lastCull();
+    const double screen = 1080.0 * 1920.0;
+    state.counters["zoom"] = g.Picture() ? g.Picture()->transform().localScale.x : 0;
+    state.counters["engine_ms"] = median(engine);
+    state.counters["unculled_ms"] = median(unculled);
+    state.counters["hand_ms"] = median(hand);
     state.counters["draws"] = static_cast<double>(draws.size());
     state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["pieces_in"] = c.drawsIn;
+    state.counters["pieces_out"] = c.drawsOut;
+    state.counters["unblended"] = c.unblended;
+    state.counters["fill_in"] = c.pixelsIn / screen;  // screens' worth of pixels
+    state.counters["fill_out"] = c.pixelsOut / screen;
 }
-BENCHMARK(BM_LevelFrameHandWrittenSdl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void BM_LevelFrame(benchmark::State& state) {
+    LevelFrameAgainstHandWritten(state, 1);
+}
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->Iterations(150);
+void BM_LevelFrameZoom6(benchmark::State& state) {
+    LevelFrameAgainstHandWritten(state, 6);
+}
+BENCHMARK(BM_LevelFrameZoom6)->Unit(benchmark::kMillisecond)->Iterations(150);
 
 // Two fingers spread from 200 to 1200 px over 120 frames (2 s at 60 fps) on the densest board;
 // then, at zoom 6, one finger pans across the whole picture. Frame times are wall clock.

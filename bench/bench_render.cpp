@@ -168,6 +168,12 @@ void BM_EngineFrame(benchmark::State& state) {
         f.renderer->Present();
     }
     state.counters["draw_calls"] = static_cast<double>(f.ui->drawList().commands.size());
+    const CullStats c = f.renderer->lastCull();
+    state.counters["pieces_in"] = c.drawsIn;
+    state.counters["pieces_out"] = c.drawsOut;
+    state.counters["unblended"] = c.unblended;
+    state.counters["fill_in"] = c.pixelsIn / (1080.0 * 1920.0);  // screens' worth of pixels
+    state.counters["fill_out"] = c.pixelsOut / (1080.0 * 1920.0);
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

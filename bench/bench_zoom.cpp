@@ -5,6 +5,7 @@
 // resident memory after zooming to 6 and panning over the whole picture. Every frame is finished
 // (a pixel read back) before it is timed.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -173,7 +174,7 @@ struct Fixture {
         ro.headless = true;
         renderer = Renderer::Create(ro);
         if (!renderer) return;
-        root = fs::temp_directory_path() / "bench_zoom_content";
+        root = fs::temp_directory_path() / ("bench_zoom_content-" + std::to_string(::getpid()));
         fs::create_directories(root / "Board");
         std::ofstream(root / "Board/background.svg") << Background();
         for (int i = 0; i < kEmoji; ++i)

@@ -129,6 +129,8 @@ bool App::Init() {
     // The run's own clock and input, fresh: nothing an earlier run set or held reaches this one.
     time_ = std::make_unique<TimeState>();
     Time::SetFixedStep(options_.fixedDt);
+    // The run's HTTP pump is made on its first request, in this app's slot.
+    net::HttpPump::SetSlot(&httpPump_);
 
     RendererOptions ro;
     ro.width = options_.width;
@@ -394,6 +396,10 @@ void App::Shutdown() {
     input_.reset();
     // The game's per-run state; the objects it pointed into are gone, nothing calls it any more.
     if (config_.teardown) config_.teardown();
+    // HTTP: every transfer still out is cancelled, here and not at the process's exit, after the
+    // libraries it uses may have cleaned up.
+    httpPump_.reset();
+    net::HttpPump::SetSlot(nullptr);
     // Caches, audio and the window.
     Resources::Clear();
     AudioClip::ClearCache();

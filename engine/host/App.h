@@ -20,6 +20,9 @@ class ScriptRunner;
 class GameObject;
 class InputState;
 class TimeState;
+namespace net {
+class HttpPump;
+}
 
 class App {
 public:
@@ -93,6 +96,7 @@ private:
     std::unique_ptr<EventSystem> events_;
     std::unique_ptr<UISystem> ui_;
     std::unique_ptr<ScriptRunner> script_;
+    std::unique_ptr<net::HttpPump> httpPump_;  // made on the run's first request
     std::vector<std::string> pendingShots_, pendingDumps_;
     std::vector<double> frameTimes_;
     double lastPresent_ = -1;

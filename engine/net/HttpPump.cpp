@@ -10,9 +10,16 @@ namespace eng::net {
 
 namespace {
 
-std::unique_ptr<HttpPump>& Program() {
-    static std::unique_ptr<HttpPump> pump;
+HttpPump::Slot* owned = nullptr;
+
+// Only for runs without an owner; the app's run never touches it.
+HttpPump::Slot& Unowned() {
+    static HttpPump::Slot pump;
     return pump;
+}
+
+HttpPump::Slot& Program() {
+    return owned ? *owned : Unowned();
 }
 
 }  // namespace
@@ -37,6 +44,14 @@ HttpPump& HttpPump::Instance() {
     auto& pump = Program();
     if (!pump) pump = std::make_unique<HttpPump>();
     return *pump;
+}
+
+void HttpPump::SetSlot(Slot* slot) {
+    owned = slot;
+}
+
+bool HttpPump::Started() {
+    return static_cast<bool>(Program());
 }
 
 void HttpPump::PollIfStarted() {
@@ -101,6 +116,7 @@ HttpRequestPtr HttpPump::Start(HttpRequestPtr request, const HttpOptions& option
     for (const auto& h : options.headers) headers = curl_slist_append(headers, h.c_str());
     if (headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     r.headerList_ = headers;
+    r.maxBody_ = options.maxBodyBytes;
     if (options.timeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.timeoutMs);
     if (options.connectTimeoutMs > 0)
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
@@ -138,7 +154,9 @@ void HttpPump::Poll() {
         curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &code);
         r->status_ = code;
         std::string error;
-        if (result != CURLE_OK) {
+        if (r->tooLarge_) {
+            error = "the answer is larger than " + std::to_string(r->maxBody_) + " bytes";
+        } else if (result != CURLE_OK) {
             error = curl_easy_strerror(result);
             if (r->errorBuffer_[0]) error += std::string(": ") + r->errorBuffer_;
         } else if (code >= 400) {

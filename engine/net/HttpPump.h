@@ -2,6 +2,7 @@
 // HTTP on libcurl's multi interface, on the main thread: starting a request only queues it, and
 // Poll (once a frame, from the app's frame) moves every transfer on without blocking and ends the
 // finished ones. HTTPS checks the server's certificate and name (curl's defaults).
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ struct HttpOptions {
     long timeoutMs = 0;                // the whole transfer; 0: no limit
     long connectTimeoutMs = 0;         // 0: curl's default
     long stallSeconds = 0;             // fail when under one byte a second this long; 0: never
+    size_t maxBodyBytes = 0;           // fail when the answer's body would pass it; 0: no limit
 };
 
 class HttpPump {
@@ -24,10 +26,17 @@ public:
     HttpPump(const HttpPump&) = delete;
     HttpPump& operator=(const HttpPump&) = delete;
 
-    // The program's pump, made on first use.
+    // The program's pump lives in a slot its owner holds: the app's, from Init until Shutdown ends
+    // it, before other libraries' own clean-up can run. Without an owner (a unit test, a
+    // benchmark) it lives in a slot of its own that ResetForTests empties.
+    using Slot = std::unique_ptr<HttpPump>;
+    static void SetSlot(Slot* slot);  // null: no owner
+    // The program's pump, made in the slot on first use.
     static HttpPump& Instance();
     // One poll of the program's pump if any request was ever made (an offline run starts no curl).
     static void PollIfStarted();
+    // Whether the program's pump was made (and not ended yet).
+    static bool Started();
     // Cancels every transfer and frees the pump; the next Instance() is a fresh one.
     static void ResetForTests();
 

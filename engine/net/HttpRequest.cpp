@@ -45,8 +45,14 @@ void HttpRequest::Cancel() {
 
 size_t HttpRequest::OnBody(char* data, size_t size, size_t count, void* self) {
     auto* r = static_cast<HttpRequest*>(self);
-    r->body_.append(data, size * count);
-    return size * count;
+    const size_t n = size * count;
+    if (r->maxBody_ > 0 && n > r->maxBody_ - r->body_.size()) {
+        // Ends the transfer: what was received stays, nothing more is kept.
+        r->tooLarge_ = true;
+        return 0;
+    }
+    r->body_.append(data, n);
+    return n;
 }
 
 size_t HttpRequest::OnHeader(char* data, size_t size, size_t count, void* self) {

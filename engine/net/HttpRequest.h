@@ -26,8 +26,8 @@ public:
     bool ok() const { return done_ && error_.empty(); }
     // The answer's status, once its status line is in (0 before, and without an answer).
     long status() const;
-    // Why it failed: the network error, "HTTP <status>", or "cancelled"; empty while running or
-    // when it succeeded.
+    // Why it failed: the network error, "HTTP <status>", "the answer is larger than N bytes", or
+    // "cancelled"; empty while running or when it succeeded.
     const std::string& error() const { return error_; }
     // The answer's body as received so far.
     const std::string& body() const { return body_; }
@@ -48,6 +48,8 @@ private:
     Method method_;
     std::string url_;
     std::string requestBody_;
+    size_t maxBody_ = 0;  // 0: no limit
+    bool tooLarge_ = false;
     void* easy_ = nullptr;        // the curl handle while running
     void* headerList_ = nullptr;  // curl_slist of the request headers
     HttpPump* pump_ = nullptr;

@@ -16,6 +16,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/SmallFile.h"
 
 namespace eng::Prefs {
 
@@ -38,20 +39,21 @@ std::string Errno() {
     return std::strerror(errno);
 }
 
+// The preferences are a few keys; a larger file is not ours.
+constexpr size_t kMaxBytes = 1u << 20;
+
 json ReadFile(const std::string& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return json::object();
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        Log::Error("Prefs: cannot read '" + file + "'; starting with no preferences");
+    const SmallFile read = ReadSmallFile(file, kMaxBytes);
+    if (read.status == SmallFile::Status::Missing) return json::object();
+    if (read.status != SmallFile::Status::Ok) {
+        Log::Error("Prefs: " + read.error + "; starting with no preferences");
         return json::object();
     }
-    json parsed = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    json parsed = json::parse(read.bytes, nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         // Kept aside rather than overwritten by the next Set, so the data can still be looked at.
         std::string aside = file + ".corrupt";
+        std::error_code ec;
         std::filesystem::rename(file, aside, ec);
         Log::Error("Prefs: '" + file + "' is not a JSON object; starting with no preferences" +
                    (ec ? std::string() : " (moved to '" + aside + "')"));

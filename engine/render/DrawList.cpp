@@ -2,10 +2,11 @@
 
 namespace eng {
 
-uint32_t DrawList::Begin(const TexturePtr& texture, const ClipRect& clip) {
+uint32_t DrawList::Begin(const TexturePtr& texture, const ClipRect& clip, bool blend) {
     const Texture* t = texture.get();
-    if (commands.empty() || commands.back().texture != t || !(commands.back().clip == clip)) {
-        commands.push_back({t, clip, static_cast<uint32_t>(indices.size()), 0});
+    if (commands.empty() || commands.back().texture != t || !(commands.back().clip == clip) ||
+        commands.back().blend != blend) {
+        commands.push_back({t, clip, static_cast<uint32_t>(indices.size()), 0, blend});
         if (t && (textures.empty() || textures.back().get() != t)) textures.push_back(texture);
     }
     return static_cast<uint32_t>(vertices.size());

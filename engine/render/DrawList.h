@@ -27,6 +27,7 @@ struct DrawCommand {
     ClipRect clip;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    bool blend = true;  // false: every pixel drawn is opaque, so it is written without blending
 };
 
 class DrawList {
@@ -38,7 +39,7 @@ public:
         textures.clear();
     }
     // Starts or continues the command for this texture and clip; returns the base vertex index.
-    uint32_t Begin(const TexturePtr& texture, const ClipRect& clip);
+    uint32_t Begin(const TexturePtr& texture, const ClipRect& clip, bool blend = true);
     void AddVertex(Vec2 screenPos, uint32_t packedColor, Vec2 uv) {
         vertices.push_back({screenPos.x, screenPos.y, static_cast<uint8_t>(packedColor),
                             static_cast<uint8_t>(packedColor >> 8), static_cast<uint8_t>(packedColor >> 16),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/DrawCuller.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 
@@ -42,13 +43,20 @@ public:
     // The screen's pixel size changed (a resized window): drawing is laid out on the new size.
     virtual void Resize(int, int) {}
 
-    // Textures from RGBA (8 bits a channel, straight alpha). Null on failure (logged).
-    virtual TexturePtr CreateTexture(int width, int height, const uint8_t* rgba, int pitch) = 0;
+    // Textures from RGBA (8 bits a channel, straight alpha). Null on failure (logged). The pixels'
+    // coverage is measured unless given (measured already on a worker thread).
+    virtual TexturePtr CreateTexture(int width, int height, const uint8_t* rgba, int pitch,
+                                     const TexelCoverage* coverage = nullptr) = 0;
     // Largest texture side; pictures above it are tiled.
     virtual int maxTextureSize() const = 0;
 
     virtual void BeginFrame(Color clear) = 0;
     virtual void Draw(const DrawList& list) = 0;
+    // Off: every draw of the list is drawn as it is (the naive path the culled one is checked
+    // against). On by default.
+    virtual void SetCulling(bool) {}
+    // What the last Draw left out.
+    virtual CullStats lastCull() const { return {}; }
     // Waits for the drawing to finish (reads one pixel back); benchmarks time whole frames this way.
     virtual void Finish() = 0;
     // The frame drawn so far, before Present.

@@ -172,7 +172,8 @@ bool SdlRenderer::CreateSdlRenderer(bool vsync) {
     return false;
 }
 
-TexturePtr SdlRenderer::CreateTexture(int width, int height, const uint8_t* rgba, int pitch) {
+TexturePtr SdlRenderer::CreateTexture(int width, int height, const uint8_t* rgba, int pitch,
+                                      const TexelCoverage* coverage) {
     if (!renderer_) {
         Log::Error("SdlRenderer::CreateTexture: no renderer");
         return nullptr;
@@ -196,7 +197,7 @@ TexturePtr SdlRenderer::CreateTexture(int width, int height, const uint8_t* rgba
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     auto texture = std::make_shared<Texture>(t, width, height);
     TextureRegistry::Add(texture.get());
-    if (rgba && !texture->Update(rgba, pitch)) return nullptr;
+    if (rgba && !texture->Update(rgba, pitch, coverage)) return nullptr;
     return texture;
 }
 
@@ -219,10 +220,36 @@ void SdlRenderer::BeginFrame(Color clear) {
     SDL_SetRenderDrawColor(renderer_, c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff, c >> 24);
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    clearColor_ = c;
+    drawnSinceClear_ = false;
 }
 
 void SdlRenderer::Draw(const DrawList& list) {
     if (!renderer_) return;
+    if (!culling_) {
+        DrawCommands(list);
+        drawnSinceClear_ = true;
+        return;
+    }
+    CullView view;
+    if (SDL_GetRendererOutputSize(renderer_, &view.width, &view.height) != 0) {
+        DrawCommands(list);
+        drawnSinceClear_ = true;
+        return;
+    }
+    SDL_RenderGetScale(renderer_, &view.scaleX, &view.scaleY);
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    view.offsetX = float(viewport.x) * view.scaleX;
+    view.offsetY = float(viewport.y) * view.scaleY;
+    // Malformed commands are reported as the naive path reports them; the culler leaves them out.
+    ReportMalformed(list);
+    culler_.Cull(list, view, drawnSinceClear_ ? nullptr : &clearColor_, culled_);
+    DrawCommands(culled_);
+    drawnSinceClear_ = true;
+}
+
+void SdlRenderer::DrawCommands(const DrawList& list) {
     const auto nIndices = list.indices.size();
     const auto nVertices = static_cast<long long>(list.vertices.size());
     bool reportedDead = false;
@@ -256,10 +283,33 @@ void SdlRenderer::Draw(const DrawList& list) {
         scratchIndices_.resize(cmd.indexCount);
         for (uint32_t i = 0; i < cmd.indexCount; ++i) scratchIndices_[i] = idx[i] - base;
         SetClip(cmd.clip);
+        if (tex && !cmd.blend) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        if (!tex && !cmd.blend) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         const auto* verts = reinterpret_cast<const SDL_Vertex*>(list.vertices.data() + base);
         if (SDL_RenderGeometry(renderer_, tex, verts, *hi - base + 1, scratchIndices_.data(),
                                static_cast<int>(cmd.indexCount)) != 0)
             Log::Error(SdlError("SdlRenderer::Draw: SDL_RenderGeometry failed"));
+        if (tex && !cmd.blend) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        if (!tex && !cmd.blend) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+}
+
+void SdlRenderer::ReportMalformed(const DrawList& list) {
+    const auto nIndices = list.indices.size();
+    const auto nVertices = static_cast<long long>(list.vertices.size());
+    for (const DrawCommand& cmd : list.commands) {
+        if (cmd.indexCount == 0) continue;
+        if (cmd.indexCount % 3 != 0 || cmd.firstIndex > nIndices ||
+            cmd.indexCount > nIndices - cmd.firstIndex) {
+            Log::Error("SdlRenderer::Draw: command indices " + std::to_string(cmd.firstIndex) + "+" +
+                       std::to_string(cmd.indexCount) + " outside the list's " + std::to_string(nIndices));
+            continue;
+        }
+        const int* idx = list.indices.data() + cmd.firstIndex;
+        auto [lo, hi] = std::minmax_element(idx, idx + cmd.indexCount);
+        if (*lo < 0 || *hi >= nVertices)
+            Log::Error("SdlRenderer::Draw: index " + std::to_string(*lo < 0 ? *lo : *hi) + " outside " +
+                       std::to_string(nVertices) + " vertices");
     }
 }
 

@@ -3,6 +3,7 @@
 // SDL_RenderGeometry. SDL types stay behind opaque pointers so this header stays light.
 #include <vector>
 
+#include "engine/render/DrawCuller.h"
 #include "engine/render/Renderer.h"
 
 struct SDL_Window;
@@ -27,11 +28,14 @@ public:
     void* nativeWindow() const override { return window_; }
     void Resize(int width, int height) override;
 
-    TexturePtr CreateTexture(int width, int height, const uint8_t* rgba, int pitch) override;
+    TexturePtr CreateTexture(int width, int height, const uint8_t* rgba, int pitch,
+                             const TexelCoverage* coverage = nullptr) override;
     int maxTextureSize() const override { return maxTextureSize_; }
 
     void BeginFrame(Color clear) override;
     void Draw(const DrawList& list) override;
+    void SetCulling(bool on) override { culling_ = on; }
+    CullStats lastCull() const override { return culler_.stats(); }
     void Finish() override;
     bool Capture(CapturedFrame& out) override;
     void Present() override;
@@ -52,6 +56,13 @@ private:
     ClipRect clip_;
     bool clipKnown_ = false;  // clip_ matches the SDL state
     std::vector<int> scratchIndices_;
+    bool culling_ = true;
+    DrawCuller culler_;
+    DrawList culled_;
+    uint32_t clearColor_ = 0;
+    bool drawnSinceClear_ = true;  // the clear colour is not known to be on every pixel
+    void DrawCommands(const DrawList& list);
+    void ReportMalformed(const DrawList& list);
 };
 
 }  // namespace eng

@@ -14,7 +14,7 @@ Texture::~Texture() {
     if (native_ && TextureRegistry::Remove(this)) SDL_DestroyTexture(static_cast<SDL_Texture*>(native_));
 }
 
-bool Texture::Update(const uint8_t* rgba, int pitch) {
+bool Texture::Update(const uint8_t* rgba, int pitch, const TexelCoverage* coverage) {
     if (!rgba || pitch < width_ * 4) {
         Log::Error("Texture::Update: no pixels or pitch " + std::to_string(pitch) + " too small for width " +
                    std::to_string(width_));
@@ -28,6 +28,7 @@ bool Texture::Update(const uint8_t* rgba, int pitch) {
         Log::Error(std::string("Texture::Update: SDL_UpdateTexture failed: ") + SDL_GetError());
         return false;
     }
+    coverage_ = coverage ? *coverage : MeasureCoverage(rgba, width_, height_, pitch);
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/render/TexelCoverage.h"
+
 namespace eng {
 
 class Texture {
@@ -16,11 +18,15 @@ public:
     int height() const { return height_; }
     void* native() const { return native_; }  // SDL_Texture*
     // Replaces the pixels (same size), for textures that change, such as the text input's caret line.
-    bool Update(const uint8_t* rgba, int pitch);
+    bool Update(const uint8_t* rgba, int pitch, const TexelCoverage* coverage = nullptr);
+    // Which texels show and which are opaque (not known unless measured).
+    const TexelCoverage& coverage() const { return coverage_; }
+    void SetCoverage(const TexelCoverage& c) { coverage_ = c; }
 
 private:
     void* native_;
     int width_, height_;
+    TexelCoverage coverage_;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

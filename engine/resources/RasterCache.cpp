@@ -23,6 +23,7 @@ struct RasterCache::Job {
     // Written by the worker before the job is handed back.
     bool ok = false, skipped = false;
     std::vector<uint8_t> pixels;
+    TexelCoverage coverage;  // measured on the worker, so the main thread need not
     std::string error;
 };
 
@@ -111,6 +112,7 @@ void RasterCache::Submit(Entry& e, const Job& geometry, bool urgent) {
             } else {
                 job->ok = job->svg->Rasterise(job->levelW, job->levelH, job->x, job->y, job->w, job->h,
                                               job->pixels, job->error);
+                if (job->ok) job->coverage = MeasureCoverage(job->pixels.data(), job->w, job->h, job->w * 4);
             }
             {
                 std::lock_guard lock(doneMutex_);
@@ -170,7 +172,8 @@ bool RasterCache::Upload(const std::shared_ptr<Job>& job) {
     if (!e) return false;
     Renderer* renderer = Renderer::Current();
     TexturePtr texture =
-        renderer ? renderer->CreateTexture(job->w, job->h, job->pixels.data(), job->w * 4) : nullptr;
+        renderer ? renderer->CreateTexture(job->w, job->h, job->pixels.data(), job->w * 4, &job->coverage)
+                 : nullptr;
     if (!texture) {
         if (renderer) Log::Error("Image '" + e->path + "': no texture for a raster tile");
         e->failed = true;

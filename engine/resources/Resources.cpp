@@ -1,5 +1,6 @@
 #include "engine/resources/Resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -223,16 +224,30 @@ AtlasPtr LoadAtlas(std::string_view path) {
     }
     auto atlas = std::make_shared<Atlas>();
     atlas->path = path;
-    // PNGs not yet loaded are decoded together, on several threads (a stage list's thumbnails).
     std::vector<std::string> paths;
-    std::vector<SpriteLoader::PngFile> pngs;
     for (const std::string& name : List(path)) {
         std::string spritePath = std::string(path) + "/" + name;
-        const fs::path file = Resolve(spritePath, {".png", ".svg"});
-        if (file.empty()) continue;  // a side file or other data
-        if (file.extension() == ".png" && !S().sprites.count({spritePath, 0}))
-            pngs.push_back({file, spritePath});
+        if (Resolve(spritePath, {".png", ".svg"}).empty()) continue;  // a side file or other data
         paths.push_back(std::move(spritePath));
+    }
+    for (SpritePtr& s : LoadSprites(paths))
+        if (s) atlas->sprites.push_back(std::move(s));
+    cache.emplace(std::string(path), atlas);
+    return atlas;
+}
+
+bool IsSpriteLoaded(std::string_view path) {
+    return S().sprites.count({std::string(path), 0}) > 0;
+}
+
+std::vector<SpritePtr> LoadSprites(const std::vector<std::string>& paths) {
+    std::vector<SpriteLoader::PngFile> pngs;
+    for (const std::string& path : paths) {
+        if (path.empty() || S().sprites.count({path, 0})) continue;
+        const fs::path file = Resolve(path, {".png", ".svg"});
+        const bool queued = std::any_of(
+            pngs.begin(), pngs.end(), [&](const SpriteLoader::PngFile& p) { return p.resourcePath == path; });
+        if (file.extension() == ".png" && !queued) pngs.push_back({file, path});
     }
     std::vector<SpritePtr> decoded = SpriteLoader::LoadPngs(pngs);
     for (size_t i = 0; i < pngs.size(); ++i) {
@@ -242,13 +257,14 @@ AtlasPtr LoadAtlas(std::string_view path) {
                 SpriteLoader::ReadBorder(*decoded[i], *text, pngs[i].resourcePath + ".json");
         S().sprites.emplace(std::make_pair(pngs[i].resourcePath, 0), std::move(decoded[i]));
     }
-    for (const std::string& spritePath : paths) {
-        auto it = S().sprites.find({spritePath, 0});
-        SpritePtr s = it != S().sprites.end() ? it->second : LoadSprite(spritePath);
-        if (s) atlas->sprites.push_back(std::move(s));
+    // The rest (cached, SVGs, and what failed, for its error) through LoadSprite.
+    std::vector<SpritePtr> out;
+    out.reserve(paths.size());
+    for (const std::string& path : paths) {
+        auto it = S().sprites.find({path, 0});
+        out.push_back(it != S().sprites.end() ? it->second : LoadSprite(path));
     }
-    cache.emplace(std::string(path), atlas);
-    return atlas;
+    return out;
 }
 
 MaterialPtr LoadMaterial(std::string_view path) {

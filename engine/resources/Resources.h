@@ -39,6 +39,11 @@ SpritePtr LoadSprite(std::string_view path, int sizePx = 0);
 // A picture to draw at any size: an SVG stays a vector (an Image rasterises it as large as it is
 // drawn, see RasterCache), a PNG is LoadSprite's. Cached by path.
 SpritePtr LoadVectorSprite(std::string_view path);
+// LoadSprite for many pictures at their own size: PNGs not yet loaded are decoded together on
+// several threads. One entry per path, in order (null where LoadSprite gives null).
+std::vector<SpritePtr> LoadSprites(const std::vector<std::string>& paths);
+// Whether LoadSprite has the picture at its own size in its cache (nothing is loaded).
+bool IsSpriteLoaded(std::string_view path);
 // Every picture in a folder, by name.
 AtlasPtr LoadAtlas(std::string_view path);
 // "Materials/Spotlight" reads content/Materials/Spotlight.json {"shader": ..., "floats": {...}}.

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/WorkerPool.h"
 
 namespace eng::SpriteLoader {
 
@@ -51,7 +52,7 @@ SurfacePtr Decode(const std::filesystem::path& file, const std::string& resource
 }  // namespace
 
 std::vector<SpriteTile> MakeTiles(Renderer& renderer, int width, int height, const uint8_t* rgba, int pitch,
-                                  const std::string& resourcePath) {
+                                  const std::string& resourcePath, const TexelCoverage* coverage) {
     int limit = renderer.maxTextureSize();
     if (limit <= 0) limit = std::max(width, height);  // no limit known: one texture
     std::vector<SpriteTile> tiles;
@@ -61,7 +62,8 @@ std::vector<SpriteTile> MakeTiles(Renderer& renderer, int width, int height, con
             int tw = std::min(limit, width - left);
             const uint8_t* first =
                 rgba + static_cast<ptrdiff_t>(top) * pitch + static_cast<ptrdiff_t>(left) * 4;
-            TexturePtr tex = renderer.CreateTexture(tw, th, first, pitch);
+            const bool whole = tw == width && th == height;
+            TexturePtr tex = renderer.CreateTexture(tw, th, first, pitch, whole ? coverage : nullptr);
             if (!tex) {
                 Log::Error("LoadSprite('" + resourcePath + "'): cannot create a " + std::to_string(tw) + "x" +
                            std::to_string(th) + " texture");
@@ -80,7 +82,8 @@ std::vector<SpriteTile> MakeTiles(Renderer& renderer, int width, int height, con
 namespace {
 
 // The sprite of decoded pixels: textures from the current renderer (made on the main thread).
-SpritePtr FromSurface(SurfacePtr s, const std::filesystem::path& file, const std::string& resourcePath) {
+SpritePtr FromSurface(SurfacePtr s, const std::filesystem::path& file, const std::string& resourcePath,
+                      const TexelCoverage* coverage = nullptr) {
     if (!s) return nullptr;
     auto sprite = std::make_shared<Sprite>();
     sprite->name = file.stem().string();
@@ -92,8 +95,8 @@ SpritePtr FromSurface(SurfacePtr s, const std::filesystem::path& file, const std
         Log::Error("LoadSprite('" + resourcePath + "'): cannot lock the pixels: " + SDL_GetError());
         return nullptr;
     }
-    sprite->tiles =
-        MakeTiles(*renderer, s->w, s->h, static_cast<const uint8_t*>(s->pixels), s->pitch, resourcePath);
+    sprite->tiles = MakeTiles(*renderer, s->w, s->h, static_cast<const uint8_t*>(s->pixels), s->pitch,
+                              resourcePath, coverage);
     if (SDL_MUSTLOCK(s.get())) SDL_UnlockSurface(s.get());
     return sprite->tiles.empty() ? nullptr : sprite;
 }
@@ -106,6 +109,7 @@ SpritePtr Load(const std::filesystem::path& file, const std::string& resourcePat
 
 std::vector<SpritePtr> LoadPngs(const std::vector<PngFile>& files) {
     std::vector<SurfacePtr> decoded(files.size());
+    std::vector<TexelCoverage> coverage(files.size());
     std::vector<std::string> errors(files.size());
     std::atomic<size_t> next{0};
     // Decoding only reads files and writes its own surface; the log is written afterwards, here.
@@ -127,11 +131,13 @@ std::vector<SpritePtr> LoadPngs(const std::vector<PngFile>& files) {
                 s.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
                 if (!s) errors[i] = std::string("cannot convert to RGBA: ") + SDL_GetError();
             }
+            if (s && !SDL_MUSTLOCK(s.get()))
+                coverage[i] = MeasureCoverage(static_cast<const uint8_t*>(s->pixels), s->w, s->h, s->pitch);
             decoded[i] = std::move(s);
         }
     };
     IMG_Init(IMG_INIT_PNG);  // once here, so the threads do not race to set the decoder up
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t cores = static_cast<size_t>(WorkerPool::UsableCpus());
     const size_t helpers = std::min<size_t>({cores - 1, 7, files.size() > 0 ? files.size() - 1 : 0});
     // SDL's threads, so the error text a failed decode leaves in SDL's per-thread storage is freed
     // when the thread ends.
@@ -148,7 +154,8 @@ std::vector<SpritePtr> LoadPngs(const std::vector<PngFile>& files) {
     std::vector<SpritePtr> out(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
         if (!errors[i].empty()) Log::Error("LoadSprite('" + files[i].resourcePath + "'): " + errors[i]);
-        out[i] = FromSurface(std::move(decoded[i]), files[i].file, files[i].resourcePath);
+        out[i] = FromSurface(std::move(decoded[i]), files[i].file, files[i].resourcePath,
+                             coverage[i].known ? &coverage[i] : nullptr);
     }
     return out;
 }

@@ -31,8 +31,9 @@ std::vector<SpritePtr> LoadPngs(const std::vector<PngFile>& files);
 
 // Cuts RGBA pixels (rows top to bottom) into textures no larger than the renderer's limit. Empty
 // (logged) when a texture cannot be made.
+// coverage: the whole picture's, when already measured (used when it makes one texture).
 std::vector<SpriteTile> MakeTiles(Renderer& renderer, int width, int height, const uint8_t* rgba, int pitch,
-                                  const std::string& resourcePath);
+                                  const std::string& resourcePath, const TexelCoverage* coverage = nullptr);
 
 // Reads {"border": [left, bottom, right, top]} from a side file's text into sprite; faults are
 // logged with file and leave the borders at 0.

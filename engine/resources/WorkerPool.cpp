@@ -3,14 +3,29 @@
 #include <algorithm>
 
 #if defined(__linux__)
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
 
 namespace eng {
 
+int WorkerPool::UsableCpus() {
+#if defined(__linux__)
+    // A container or taskset may give the process fewer CPUs than the machine has; more threads
+    // than those only take turns.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        int n = CPU_COUNT(&set);
+        if (n > 0) return n;
+    }
+#endif
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 WorkerPool::WorkerPool(int threads) {
-    if (threads <= 0) threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 8);
+    if (threads <= 0) threads = std::clamp(UsableCpus() - 1, 1, 8);
     active_ = threads;
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this, i] { Run(i); });
 }

@@ -13,8 +13,10 @@ namespace eng {
 
 class WorkerPool {
 public:
-    // threads <= 0: one fewer than the machine's cores, at most 8 and at least 1.
+    // threads <= 0: one fewer than the CPUs the process may run on, at most 8 and at least 1.
     explicit WorkerPool(int threads = 0);
+    // The CPUs the calling thread may run on (its affinity), at least 1.
+    static int UsableCpus();
     // Drops the jobs not started and waits for the running ones.
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;

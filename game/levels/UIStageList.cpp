@@ -1,6 +1,8 @@
 #include "game/levels/UIStageList.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -44,10 +46,11 @@ void UIStageList::OnCreateUI() {
     trsStageListGrid = root->Find(kGrid);
     if (!trsStageListGrid) Log::Error("UIStageList on '" + root->Path() + "': no object at '" + kGrid + "'");
     btnLevel = Bind<Button>(std::string(kGrid) + "/btnLevel", "button");
-    spriteAtlas = Resources::LoadAtlas(std::string(DataPath::AtlasPath) + "StageList");
-    if (const size_t slash = lockedFramePath_.rfind('/'); slash != std::string::npos)
-        if (AtlasPtr atlas = Resources::LoadAtlas(lockedFramePath_.substr(0, slash)))
-            lockedFrame_ = atlas->GetSprite(lockedFramePath_.substr(slash + 1));
+    // The thumbnails are loaded as the list shows them, one a level; of the frames' atlas only the
+    // locked frame.
+    spriteAtlas = std::make_shared<Atlas>();
+    spriteAtlas->path = std::string(DataPath::AtlasPath) + "StageList";
+    if (!lockedFramePath_.empty()) lockedFrame_ = Resources::LoadSprite(lockedFramePath_);
     if (!lockedFramePath_.empty() && !lockedFrame_)
         Log::Error("UIStageList: no sprite '" + lockedFramePath_ + "' for the locked frame");
 
@@ -154,6 +157,22 @@ void UIStageList::RefrenshLevelList1() {
     const DataManager& dm = DataManager::Instance();
     const std::string levelWord = Tool::GetLanguageStr(7);
     Handle<UIStageList> self(this);
+    if (!spriteAtlas) return;
+    // The one thumbnail each level shows (open or locked), decoded together.
+    std::vector<std::string> shown;
+    for (const double level : levelConfigIds) {
+        double board = 0;
+        dm.levelConfigs.TryGetValue(level, board);
+        shown.push_back(spriteAtlas->path + "/" + Tool::NumberText(board) +
+                        (level > unlocked_ ? ".2" : ".1"));
+    }
+    auto& have = spriteAtlas->sprites;  // sorted by name, as an atlas is
+    auto byName = [](const SpritePtr& a, const SpritePtr& b) { return a->name < b->name; };
+    for (SpritePtr& s : Resources::LoadSprites(shown)) {
+        if (!s) continue;
+        auto at = std::lower_bound(have.begin(), have.end(), s, byName);
+        if (at == have.end() || (*at)->name != s->name) have.insert(at, std::move(s));
+    }
     for (size_t i = 0; i < levelConfigIds.size(); ++i) {
         if (btnLevels.size() < i + 1) MakeButton();
         if (btnLevels.size() < i + 1) break;
@@ -167,17 +186,16 @@ void UIStageList::RefrenshLevelList1() {
         double board = 0;
         dm.levelConfigs.TryGetValue(level, board);
         const std::string name = Tool::NumberText(board);
-        SpritePtr thumb = spriteAtlas ? spriteAtlas->GetSprite(name + ".1") : nullptr;
-        SpritePtr locked = spriteAtlas ? spriteAtlas->GetSprite(name + ".2") : nullptr;
-        if (!thumb || !locked)
-            Log::Error("UIStageList: no thumbnail '" + name + ".1' or '" + name + ".2' in Atlas/StageList");
+        const std::string shownName = name + (open ? ".1" : ".2");
+        SpritePtr thumb = spriteAtlas->GetSprite(shownName);
+        if (!thumb) Log::Error("UIStageList: no thumbnail '" + shownName + "' in Atlas/StageList");
         // The button's image; on the first showing the button's own start-up has not picked it yet.
         auto* image = dynamic_cast<Image*>(b->targetGraphic());
         if (!image && !b->targetGraphic()) image = b->GetComponent<Image>();
         if (image) image->sprite = thumb;
         b->transition = Selectable::Transition::SpriteSwap;
         b->spriteState = {};
-        b->spriteState.disabledSprite = locked;
+        if (!open) b->spriteState.disabledSprite = thumb;
         b->SetInteractable(open);
         b->RefreshState();
         if (Image* lock = imgLocked[i].get()) lock->gameObject()->SetActive(!open);

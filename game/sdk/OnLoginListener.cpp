@@ -15,6 +15,9 @@ OnLoginListener::OnLoginListener(Slot::Fn onSuccessFn, Slot::Fn onFailFn)
       callbackOnFail(std::move(onFailFn)) {
     Bind("onSuccess", {T::Int, T::String},
          [this](const std::vector<eng::JavaValue>& a) { onSuccess(a[0].Int(), a[1].String()); });
+    Bind("onSuccess", {T::Int, T::String, T::String}, [this](const std::vector<eng::JavaValue>& a) {
+        onSuccess(a[0].Int(), a[1].String(), a[2].String());
+    });
     Bind("onFail", {T::Int, T::String},
          [this](const std::vector<eng::JavaValue>& a) { onFail(a[0].Int(), a[1].String()); });
     Instances::Set(this);
@@ -25,7 +28,12 @@ OnLoginListener::~OnLoginListener() {
 }
 
 void OnLoginListener::onSuccess(int32_t code, const std::string& uid) {
+    onSuccess(code, uid, std::string());
+}
+
+void OnLoginListener::onSuccess(int32_t code, const std::string& uid, const std::string& proof) {
     callbackOnSucess.Invoke(code, uid);
+    callbackOnSignedIn.Invoke(code, uid, proof);
 }
 
 void OnLoginListener::onFail(int32_t code, const std::string& error) {

@@ -18,8 +18,13 @@ public:
 
     Slot callbackOnSucess;
     Slot callbackOnFail;
+    // The same success with the SDK's proof of the account: a secret only the account's owner can
+    // produce (empty from an SDK that gives none).
+    using SignedInSlot = HandlerSlot<int32_t, const std::string&, const std::string&>;
+    SignedInSlot callbackOnSignedIn;
 
     void onSuccess(int32_t code, const std::string& uid);
+    void onSuccess(int32_t code, const std::string& uid, const std::string& proof);
     void onFail(int32_t code, const std::string& error);
     // Code 1 is a success; anything else a failure.
     static void onIosResult(int32_t code, const std::string& uid);

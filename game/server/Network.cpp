@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -12,6 +11,7 @@
 #include "engine/net/FormEncoding.h"
 #include "engine/net/HttpPump.h"
 #include "game/Game.h"
+#include "game/server/JsonDepth.h"
 #include "game/server/KorvFW.h"
 #include "game/server/SingleQuotedJson.h"
 
@@ -28,8 +28,10 @@ std::unique_ptr<Network>& Instance() {
 // it ends or its time budget on the client's clock runs out.
 eng::Routine RawAttempt(std::string url, std::string body, int timeoutSeconds, Network::Clock clock,
                         TextCallback done) {
-    auto request =
-        eng::net::HttpPump::Instance().Post(url, std::move(body), "application/x-www-form-urlencoded");
+    eng::net::HttpOptions options;
+    options.maxBodyBytes = Network::kMaxAnswerBytes;
+    auto request = eng::net::HttpPump::Instance().Post(url, std::move(body),
+                                                       "application/x-www-form-urlencoded", options);
     // A routine cut short (its host gone) stops its transfer too.
     struct StopWithRoutine {
         eng::net::HttpRequestPtr request;
@@ -51,12 +53,6 @@ eng::Routine RawAttempt(std::string url, std::string body, int timeoutSeconds, N
     }
 }
 
-long UtcOffsetAt(std::time_t t) {
-    std::tm local{};
-    if (!localtime_r(&t, &local)) return 0;
-    return local.tm_gmtoff;
-}
-
 }  // namespace
 
 struct Network::RetryState {
@@ -68,7 +64,7 @@ struct Network::RetryState {
     bool completed = false;
 };
 
-Network::Network() {
+Network::Network() : verlist(std::make_shared<nlohmann::json>(nlohmann::json::array())) {
     clock = &Network::SteadySeconds;
     transport = [this](const std::string& url, const Fields& body, TextCallback done) {
         StartDefaultTransport(url, body, std::move(done));
@@ -147,7 +143,20 @@ JsonDoc Network::Http_to_JsonDoc(const std::string& result, int64_t time) {
     }
     std::string text = std::move(pieces[0]);
     if (text.starts_with('[')) text = "{'list':" + text + "}";
-    nlohmann::json doc = nlohmann::json::parse(SingleQuotedJson(text), nullptr, false);
+    // Whoever holds the key (it ships in every client) can sign an answer: its size and depth are
+    // bounded before it is parsed.
+    if (text.size() > kMaxAnswerBytes) {
+        eng::Log::Error("Http_to_JsonDoc: the answer is larger than " + std::to_string(kMaxAnswerBytes) +
+                        " bytes");
+        return nullptr;
+    }
+    const std::string json = SingleQuotedJson(text);
+    if (JsonNestingDepth(json, kMaxAnswerDepth) > kMaxAnswerDepth) {
+        eng::Log::Error("Http_to_JsonDoc: the answer nests deeper than " + std::to_string(kMaxAnswerDepth) +
+                        " levels");
+        return nullptr;
+    }
+    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         // A signed answer that is no JSON object: handed on as an absent document.
         eng::Log::Error("Http_to_JsonDoc: the answer is not a JSON object");
@@ -161,10 +170,9 @@ JsonDoc Network::error_msg(int code) {
 }
 
 int64_t Network::GetCurTime() {
-    // Local time less 1970-01-01 in local time: Unix time plus the zone's offset now less its
-    // offset then.
-    const int64_t now = eng::Time::UnixSeconds();
-    return now + UtcOffsetAt(static_cast<std::time_t>(now)) - UtcOffsetAt(0);
+    // Unix time, whatever the zone: the time a request carries is the time, and the server checks
+    // it against its own clock.
+    return eng::Time::UnixSeconds();
 }
 
 int64_t Network::RequestTime() {

@@ -42,7 +42,7 @@ struct Config {
     static std::string Chatroom, onlineUrl, mainUrl, serverUrl, orderUrl, staticUrl;
     // The endpoint URLs, derived from the base URLs by Apply().
     static std::string getdate, getlevelconfig, regurl, loginurl, serlisturl, getorderurl, addorder,
-        getversion, log, uploadsjpm, getsjpm, getsjpmhist, card_use, mail, gonggao;
+        getversion, log, uploadsjpm, getsjpm, getsjpmhist, card_use, mail, gonggao, chpassurl;
     static void Apply();  // recomputes the endpoint URLs from the base URLs
 };
 
@@ -87,6 +87,12 @@ public:
         std::string ToString() const;  // nine fields joined by "||"
     };
 
+    // An answer's body past this fails the attempt: the largest answer, a cloud copy of the record,
+    // is under the server's own 1 MiB cap on a request.
+    static constexpr size_t kMaxAnswerBytes = 2u << 20;
+    // Deeper answers are refused unparsed (the deepest the server sends is 3: a list of objects).
+    static constexpr size_t kMaxAnswerDepth = 32;
+
     static Network& instance();
     static void ResetForTests();  // a fresh instance, no host component, Config untouched
 
@@ -129,6 +135,9 @@ public:
     // Account (net-api)
     void Login(const std::string& uname, const std::string& pwd, DocCallback callback);
     void Register(const std::string& uname, const std::string& pwd, DocCallback callback);
+    // Moves an account from its password to a new one; code 1 answers as a sign-in does.
+    void ChangePassword(const std::string& uname, const std::string& pwd, const std::string& newpwd,
+                        DocCallback callback);
     void GetServerList(DocCallback callback);
     void Login_Server(const std::string& scode, DocCallback callback);
     void SetNickname(const std::string& nickname, DocCallback callback);

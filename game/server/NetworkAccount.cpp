@@ -1,10 +1,10 @@
 // The account operations: sign in to the account server (or register), fetch the game servers,
 // sign in to one of them, and set the display name there.
 //
-// A successful call without a readable answer reaches the caller as (false, errorcode Unknown),
-// except for Login_Server, which logs it and, like every unexpected answer of Login_Server and
-// SetNickname, calls nothing back. An answer without a readable "code" is an unexpected one: for
-// Login and Register it goes to the caller with the account fields untouched.
+// A successful call without a readable answer, and an answer code the operation does not know,
+// reach the caller as (false, errorcode Unknown): every call is answered exactly once. For Login
+// and Register an answer without a readable "code" goes to the caller as it is, with the account
+// fields untouched.
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -51,6 +51,27 @@ void Network::Login(const std::string& uname, const std::string& pwd, DocCallbac
                  n.userdata.username = uname;
                  n.userdata.pwd = pwd;
                  if (A::Has(doc, "qq")) n.userdata.kf = A::Text(doc, "qq");
+             }
+             R::Reply(callback, true, doc);
+         });
+}
+
+void Network::ChangePassword(const std::string& uname, const std::string& pwd, const std::string& newpwd,
+                             DocCallback callback) {
+    const int64_t time = RequestTime();
+    Fields f = R::Start(
+        time, {{"mname", uname}, {"pass", pwd}, {"newpass", newpwd}, {"lver", md5(Config::loginCheck)}});
+    Post(Config::chpassurl + Form_to_Http(f), time, R::kRetries, {},
+         [uname, newpwd, callback](bool ok, const JsonDoc& doc) {
+             if (!ok) return R::Reply(callback, false, doc);
+             if (!doc) return R::NoAnswer(callback, "ChangePassword");
+             if (A::Code(doc) == 1) {
+                 Network& n = instance();
+                 n.token = A::Text(doc, "t");
+                 n.userdata.country = A::Text(doc, "country");
+                 n.userdata.continent = A::Text(doc, "continent");
+                 n.userdata.username = uname;
+                 n.userdata.pwd = newpwd;
              }
              R::Reply(callback, true, doc);
          });
@@ -107,7 +128,8 @@ void Network::GetServerList(DocCallback callback) {
              if (!doc) return R::NoAnswer(callback, "GetServerList");
              auto list = doc->is_object() ? doc->find("list") : doc->end();
              bool isList = doc->is_object() && list != doc->end() && list->is_array();
-             instance().server_list = isList ? std::make_shared<nlohmann::json>(*list) : nullptr;
+             // The list inside the answer, shared, not copied.
+             instance().server_list = isList ? JsonDoc(doc, &*list) : nullptr;
              R::Reply(callback, true, doc);
          });
 }
@@ -120,8 +142,8 @@ void Network::Login_Server(const std::string& scodeIn, DocCallback callback) {
         ServerConfig::cur_serverurl.replace(at, 2, scode);
     if (!server_list) return R::Fail(callback, ErrorCode::Empty);
     if (server_list->is_array()) {
-        for (const auto& entry : *server_list) {
-            JsonDoc e = std::make_shared<nlohmann::json>(entry);
+        for (auto& entry : *server_list) {
+            const JsonDoc e(server_list, &entry);  // a view of the entry, not a copy
             if (!entry.is_object() || A::Text(e, "code") != scode) continue;
             userdata.serip = A::Text(e, "ip");
             userdata.paramsip = "&sip=" + userdata.serip;
@@ -138,7 +160,7 @@ void Network::Login_Server(const std::string& scodeIn, DocCallback callback) {
              if (!ok) return R::Reply(callback, false, doc);
              if (!doc) {
                  eng::Log::Warning("ret为空");
-                 return;
+                 return R::Fail(callback, ErrorCode::Unknown);
              }
              switch (A::Code(doc).value_or(0)) {
                  case 1: {
@@ -160,7 +182,7 @@ void Network::Login_Server(const std::string& scodeIn, DocCallback callback) {
                  default:
                      eng::Log::Warning("Network::Login_Server: unexpected answer code " +
                                        A::Text(doc, "code"));
-                     return;
+                     return R::Fail(callback, ErrorCode::Unknown);
              }
          });
 }
@@ -184,7 +206,7 @@ void Network::SetNickname(const std::string& nickname, DocCallback callback) {
                     return R::Fail(callback, ErrorCode::NotExist);
                 default:
                     eng::Log::Warning("Network::SetNickname: unexpected answer code " + A::Text(doc, "code"));
-                    return;
+                    return R::Fail(callback, ErrorCode::Unknown);
             }
         });
 }

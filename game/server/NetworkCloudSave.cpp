@@ -1,8 +1,9 @@
 // The cloud save: upload the record with the counter and the token of the last load, and load the
 // server's copy with the token for the next save.
 //
-// A load whose answer is unreadable, or whose blob does not decode (see SaveBlob), reaches the
-// caller as (false, errorcode Unknown, no record); the token and counter of a readable answer are
+// A load whose answer is unreadable, whose code is unknown, or whose blob does not decode (see
+// SaveBlob), reaches the caller as (false, errorcode Unknown, no record); a save answered with an
+// unknown code as (false, Unknown); the token and counter of a readable answer are
 // kept all the same, so the next save is not refused for them.
 #include <limits>
 #include <memory>
@@ -51,6 +52,7 @@ void Network::SaveData(const PlayerData& playerdata, DocCallback callback) {
                  return R::Fail(callback, ErrorCode::Resubmit);
              }
              eng::Log::Warning("Network::SaveData: unexpected answer code " + A::Text(doc, "code"));
+             R::Fail(callback, ErrorCode::Unknown);
          });
 }
 
@@ -93,7 +95,7 @@ void Network::LoadData(
                      return reply(false, error_msg(ErrorCode::NoNetwork), nullptr);
                  default:
                      eng::Log::Warning("Network::LoadData: unexpected answer code " + A::Text(doc, "code"));
-                     return;
+                     return reply(false, error_msg(ErrorCode::Unknown), nullptr);
              }
          });
 }

@@ -10,7 +10,7 @@ std::string Config::Chatroom, Config::onlineUrl, Config::mainUrl, Config::server
     Config::staticUrl;
 std::string Config::getdate, Config::getlevelconfig, Config::regurl, Config::loginurl, Config::serlisturl,
     Config::getorderurl, Config::addorder, Config::getversion, Config::log, Config::uploadsjpm,
-    Config::getsjpm, Config::getsjpmhist, Config::card_use, Config::mail, Config::gonggao;
+    Config::getsjpm, Config::getsjpmhist, Config::card_use, Config::mail, Config::gonggao, Config::chpassurl;
 
 std::string ServerConfig::cur_serverurl;
 
@@ -19,6 +19,7 @@ void Config::Apply() {
     getlevelconfig = onlineUrl + "api/qvrt.php?act=levelconfig";
     regurl = mainUrl + "user.html?act=reg";
     loginurl = mainUrl + "user.html?act=login";
+    chpassurl = mainUrl + "user.html?act=chpass";
     serlisturl = mainUrl + "servers.html?act=serlist2";
     getorderurl = orderUrl + "order.html?act=query";
     addorder = orderUrl + "order.html?act=add";

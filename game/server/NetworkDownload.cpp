@@ -95,6 +95,13 @@ Routine Download(std::string url, std::string filePath, int timeoutSeconds, Netw
         }
         if (!statusSeen && r.status() != 0) {
             statusSeen = true;
+            // Only the file's bytes go into the file: an error page would damage it, and the next
+            // resume would go on from the damaged length.
+            if (r.status() != 200 && r.status() != 206) {
+                Log::Error("DownloadFile: " + url + " answered HTTP " + std::to_string(r.status()) +
+                           "; the file keeps its " + std::to_string(now) + " bytes");
+                co_return;
+            }
             // A server that ignores the range sends the whole file: skip what the file holds.
             if (r.status() == 200 && start > 0) index = static_cast<size_t>(start);
         }

@@ -2,8 +2,9 @@
 // configuration, rankings, gift codes, mail and notices, the version check, a purchase order, and
 // the store links.
 //
-// A successful call without a readable answer reaches the caller as (false, errorcode Unknown),
-// except for UploadPM (Fail) and CheckVersion (no list: (true, 0)). GetServerTime wants all of
+// A successful call without a readable answer, and an answer code the operation does not know,
+// reach the caller as (false, errorcode Unknown), except for UploadPM (no answer: Fail) and
+// CheckVersion (no list: (true, 0)): every call is answered exactly once. GetServerTime wants all of
 // "systime", "dend" and "wend" as integers; without them it is (false, Unknown) and nothing changes.
 #include <nlohmann/json.hpp>
 
@@ -27,8 +28,8 @@ std::string Num(PMType t) {
     return std::to_string(static_cast<int32_t>(t));
 }
 
-// Most answers: code 1 is (true, answer), one failure code maps to a failure document, the rest
-// calls nothing back.
+// Most answers: code 1 is (true, answer), one failure code maps to a failure document, any other
+// is (false, Unknown).
 DocCallback CodeOne(DocCallback callback, const char* where, int failCode = 0, int failDoc = 0) {
     return [callback, where, failCode, failDoc](bool ok, const JsonDoc& doc) {
         if (!ok) return R::Fail(callback, ErrorCode::NoNetwork);
@@ -38,6 +39,7 @@ DocCallback CodeOne(DocCallback callback, const char* where, int failCode = 0, i
         if (failDoc && code == failCode) return R::Fail(callback, failDoc);
         eng::Log::Warning(std::string("Network::") + where + ": unexpected answer code " +
                           A::Text(doc, "code"));
+        R::Fail(callback, ErrorCode::Unknown);
     };
 }
 
@@ -109,6 +111,7 @@ void Network::UploadPM(PMType pmtype, int64_t ceng, int64_t endtime, const std::
              if (!doc || code == -1) return R::Fail(callback, ErrorCode::Fail);
              if (code == 1) return R::Reply(callback, true, doc);
              eng::Log::Warning("Network::UploadPM: unexpected answer code " + A::Text(doc, "code"));
+             R::Fail(callback, ErrorCode::Unknown);
          });
 }
 
@@ -164,7 +167,7 @@ void Network::LibaoCard(const std::string& card_code, DocCallback callback) {
                      return R::Fail(callback, ErrorCode::Fail);
                  default:
                      eng::Log::Warning("Network::LibaoCard: unexpected answer code " + A::Text(doc, "code"));
-                     return;
+                     return R::Fail(callback, ErrorCode::Unknown);
              }
          });
 }
@@ -211,11 +214,11 @@ void Network::CheckVersion(int level, std::function<void(bool ok, int state)> ca
                  if (callback) callback(k, state);
              };
              if (!ok) return reply(false, -1);
-             const nlohmann::json* list = nullptr;
+             nlohmann::json* list = nullptr;
              if (doc && doc->is_object())
                  if (auto it = doc->find("list"); it != doc->end() && it->is_array()) list = &*it;
              if (!list) return reply(true, 0);
-             instance().verlist = std::make_shared<nlohmann::json>(*list);
+             instance().verlist = JsonDoc(doc, list);  // the list inside the answer, shared
              reply(true, list->empty() ? 0 : 1);
          });
 }

@@ -122,7 +122,9 @@ std::string SaveBlob::Write(const PlayerData& record) {
     PlayerData::VisitFields(record,
                             [&](const char* name, const auto& field) { fields[name] = ValueOf(field); });
     nlohmann::json doc = {{kEntry, fields}};
-    auto packed = Gzip(doc.dump());
+    // Text of the record that is no valid UTF-8 (an old file, a hand-edited one) is written with
+    // replacement characters, so the upload still happens.
+    auto packed = Gzip(doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     if (!packed) {
         eng::Log::Error("SaveBlob::Write: the record could not be compressed");
         return {};

@@ -1,12 +1,10 @@
 #include "game/server/ServerSettings.h"
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/SmallFile.h"
 #include "game/server/Network.h"
 
 namespace game::TalvikFW {
@@ -128,19 +126,19 @@ bool ServerSettings::Apply(const nlohmann::json& doc, const std::string& where) 
 
 bool ServerSettings::Load(const std::string& path, bool asked) {
     Clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        if (asked) eng::Log::Error("ServerSettings: " + path + " does not exist; playing offline");
-        return false;
+    const eng::SmallFile file = eng::ReadSmallFile(path, kMaxBytes);
+    switch (file.status) {
+        case eng::SmallFile::Status::Ok:
+            break;
+        case eng::SmallFile::Status::Missing:
+            if (asked) eng::Log::Error("ServerSettings: " + path + " does not exist; playing offline");
+            return false;
+        case eng::SmallFile::Status::Refused:
+        case eng::SmallFile::Status::Failed:
+            eng::Log::Error("ServerSettings: " + file.error + "; playing offline");
+            return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        eng::Log::Error("ServerSettings: cannot open " + path + "; playing offline");
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(file.bytes, nullptr, false);
     if (doc.is_discarded()) {
         eng::Log::Error("ServerSettings: " + path + " is not valid JSON; playing offline");
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 // The server settings file: the signing key, the request time offset, the login check string and
 // the base URLs, read once at start into Config. Without a file the game plays offline.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@ namespace game::TalvikFW {
 
 class ServerSettings {
 public:
+    // A settings file is a few hundred bytes; a larger one is refused unread.
+    static constexpr size_t kMaxBytes = 64u << 10;
     // The default place: server.json in the data folder.
     static std::string DefaultPath();
     // Reads a settings file into Config. A missing default file is no error (offline); a missing

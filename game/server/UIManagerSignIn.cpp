@@ -52,11 +52,39 @@ void UIManager::Login(Done callback) {
             return End(callback, false);
         }
         // No such account yet: the same name and password make one.
-        Network::instance().Register(name, pwd, [self, callback](bool ok2, const JsonDoc& doc2) {
+        Network::instance().Register(name, pwd, [self, name, pwd, callback](bool ok2, const JsonDoc& doc2) {
             if (!self) return;
-            if (ok2 && AnswerReader::Code(doc2) == 1) return self->LoginServer(callback);
+            const auto code2 = ok2 ? AnswerReader::Code(doc2) : std::nullopt;
+            if (code2 == 1) return self->LoginServer(callback);
+            // The name is taken: an account from before, made with its name as its password.
+            if (code2 == -2 && pwd != name) return self->LoginFromBefore(name, pwd, callback);
             Stopped("register", doc2);
             End(callback, false);
+        });
+    });
+}
+
+void UIManager::LoginFromBefore(const std::string& name, const std::string& pwd, Done callback) {
+    Handle<UIManager> self(this);
+    Network::instance().Login(name, name, [self, name, pwd, callback](bool ok, const JsonDoc& doc) {
+        if (!self) return;
+        if (!ok || AnswerReader::Code(doc) != 1) {
+            Stopped("login with the password from before", doc);
+            return End(callback, false);
+        }
+        // Anyone who knows the name knows that password: move the account to the proof's.
+        Network::instance().ChangePassword(name, name, pwd, [self, callback](bool ok2, const JsonDoc& doc2) {
+            if (!self) return;
+            if (ok2 && AnswerReader::Code(doc2) == 1) {
+                Log::Info("UIManager: the account from before moved to its new password");
+            } else {
+                const std::string code = ok2 ? AnswerReader::Text(doc2, "code") : "";
+                Log::Warning(
+                    "UIManager: the account still has its password from before (its name): the "
+                    "password change failed (" +
+                    (code.empty() ? std::string("no answer") : code) + "); the next sign-in tries again");
+            }
+            self->LoginServer(callback);
         });
     });
 }

@@ -120,22 +120,22 @@ void UIHome::SdkLogin() {
     const bool guest = eng::Prefs::GetInt("guest", 1) == 1;
     Handle<UIHome> self(this);
     // The SDK answers on its own thread: the work goes to the main thread first.
-    loginListener_ = std::make_shared<OnLoginListener>(
-        [self, guest](int32_t, const std::string& uid) {
-            EventManager::Dispatch([self, guest, uid] {
+    loginListener_ = std::make_shared<OnLoginListener>(nullptr, nullptr);
+    loginListener_->callbackOnSignedIn.Add(
+        [self, guest](int32_t, const std::string& uid, const std::string& proof) {
+            EventManager::Dispatch([self, guest, uid, proof] {
                 if (!self) return;
                 if (guest) Log::Info("GuestLogin");
-                self->InitLogin(uid);
+                self->InitLogin(uid, proof);
             });
-        },
-        nullptr);
+        });
     if (guest)
         TalvikApp::GuestLogin(loginListener_);
     else
         TalvikApp::Login(false, loginListener_);
 }
 
-void UIHome::InitLogin(const std::string& uid) {
+void UIHome::InitLogin(const std::string& uid, const std::string& proof) {
     if (isLogined) return;
     if (uid.empty()) {
         Log::Warning("UIHome::InitLogin: the SDK gave no user id");
@@ -145,7 +145,10 @@ void UIHome::InitLogin(const std::string& uid) {
     if (btnCloud) btnCloud->SetInteractable(false);
     PlayerData& pd = DataManager::Instance().playerData;
     pd.UserName = uid;
-    pd.Password = uid;
+    // The password is a secret only the account's owner can produce: anyone may know the name.
+    if (proof.empty())
+        Log::Warning("UIHome::InitLogin: the SDK gave no proof of the account; its password is its name");
+    pd.Password = proof.empty() ? uid : proof;
     UIManager::SavePlayerData();
     Login();
 }
@@ -156,7 +159,13 @@ void UIHome::Login() {
     if (!ui || pd.UserName.Get().empty() || pd.Password.Get().empty()) return;
     Handle<UIHome> self(this);
     ui->Login([self](bool ok) {
-        if (!ok || !self) return;
+        if (!self) return;
+        if (!ok) {
+            // A sign-in that stopped (a slow or refusing server) may be tried again from the button.
+            self->isLogined = false;
+            if (self->btnCloud) self->btnCloud->SetInteractable(true);
+            return;
+        }
         Log::Info("Sucessfully Logined");
         if (self->imgCloudDone) self->imgCloudDone->gameObject()->SetActive(true);
         self->OnLanguageChange();

@@ -43,8 +43,9 @@ public:
     void SdkLogin();
     // The input-script step "sign-in" (the program's boot turns it on, its teardown off).
     static void SetScriptStep(bool on);
-    // The SDK's user id, on the main thread: the record's account name and password, then Login.
-    void InitLogin(const std::string& uid);
+    // The SDK's user id and proof of the account, on the main thread: the record's account name
+    // and password (the proof; the id itself from an SDK that gives no proof), then Login.
+    void InitLogin(const std::string& uid, const std::string& proof = {});
     void Login();
 
 protected:

@@ -101,6 +101,8 @@ public:
     // where a step stopped it. Without server settings it ends at once with false.
     void Login(std::function<void(bool)> callback);
     void LoginServer(std::function<void(bool)> callback);
+    // An account made before sign-ins had a proof: its password is its name.
+    void LoginFromBefore(const std::string& name, const std::string& pwd, std::function<void(bool)> callback);
     void LoadData(std::function<void(bool)> callback);
     // Uploads the record; the answer is not acted on.
     void SaveData();

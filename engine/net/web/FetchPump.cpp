@@ -16,9 +16,16 @@ namespace eng::net {
 
 namespace {
 
-std::unique_ptr<HttpPump>& Program() {
-    static std::unique_ptr<HttpPump> pump;
+HttpPump::Slot* owned = nullptr;
+
+// Only for runs without an owner; the app's run keeps its pump in its own slot.
+HttpPump::Slot& Unowned() {
+    static HttpPump::Slot pump;
     return pump;
+}
+
+HttpPump::Slot& Program() {
+    return owned ? *owned : Unowned();
 }
 
 // Transfers the browser has ended, with their error, waiting for the next Poll.
@@ -47,6 +54,14 @@ HttpPump& HttpPump::Instance() {
     auto& pump = Program();
     if (!pump) pump = std::make_unique<HttpPump>();
     return *pump;
+}
+
+void HttpPump::SetSlot(Slot* slot) {
+    owned = slot;
+}
+
+bool HttpPump::Started() {
+    return static_cast<bool>(Program());
 }
 
 void HttpPump::PollIfStarted() {

@@ -30,6 +30,7 @@
 #include "engine/ui/Text.h"
 #include "game/sdk/Order.h"
 #include "game/sdk/TalvikApp.h"
+#include "game/sdk/gate/AccountSecret.h"
 #include "game/sdk/gate/TalvikGateHost.h"
 #include "game/tables/PricingTable.h"
 #include "game/util/Tool.h"
@@ -294,6 +295,7 @@ TalvikGateDesktop::TalvikGateDesktop(const std::string& dataDir, Settings settin
     if (!log_ && settings_.callLog)
         eng::Log::Error("TalvikGate: cannot write the call log '" + logPath_ + "'; calls go unlogged");
     adid_ = ReadOrCreateAdId(dataDir);
+    secret_ = AccountSecret::ReadOrCreate(dataDir);
     Reaper().JoinAll();  // the threads of earlier gates, stopped already
     thread_ = std::thread([queue = queue_] { RunThread(queue); });
 }
@@ -458,7 +460,10 @@ bool TalvikGateDesktop::Answer(const std::string& method, const std::vector<Java
             std::lock_guard lock(mutex_);
             loggedIn_ = true;
         }
-        Callback(listener(method == "Login" ? 1 : 0), "onSuccess", {int32_t{1}, guestId()});
+        // The account's proof comes with its id, as a phone's SDK gives its sign-in token.
+        const std::string uid = guestId();
+        Callback(listener(method == "Login" ? 1 : 0), "onSuccess",
+                 {int32_t{1}, uid, AccountSecret::Proof(secret_, uid)});
     } else if (method == "CreateBanner") {
         int32_t w = arg(0).Int(), h = arg(1).Int(), margin = arg(3).Int(), left = arg(4).Int();
         bool bottom = arg(2).Boolean();

@@ -124,6 +124,7 @@ private:
     std::FILE* log_ = nullptr;
     std::mutex logMutex_;
     std::string adid_;
+    std::string secret_;  // the account's, for its sign-in proof; never logged
 
     mutable std::mutex mutex_;  // settings, queues, sign-in state
     Settings settings_;

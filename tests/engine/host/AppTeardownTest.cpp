@@ -13,6 +13,7 @@
 #include "engine/host/TestHost.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
+#include "engine/net/HttpPump.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/tween/Tweens.h"
@@ -116,6 +117,32 @@ TEST(AppTeardown, EndsTheRunThenTheSceneThenTheGamesStateWithNothingLeftCurrent)
     EXPECT_EQ(Input::touchCount(), 0);
     EXPECT_EQ(Time::frameCount(), 3);
     EXPECT_EQ(Scene::Current(), &next.scene());
+}
+
+// The run's HTTP pump is the app's: its end cancels what is still out, and no pump outlives it to
+// be freed at the process's exit.
+TEST(AppTeardown, EndsTheHttpPumpWithTransfersStillOut) {
+    net::HttpRequestPtr request;
+    {
+        TestHost host(TestHost::Setup{});
+        ASSERT_TRUE(host.ok());
+        host.Frames(1);
+        EXPECT_FALSE(net::HttpPump::Started());  // an offline run starts no curl
+        // Never polled: it is still out when the app ends.
+        request = net::HttpPump::Instance().Get("http://127.0.0.1:9/");
+        EXPECT_TRUE(net::HttpPump::Started());
+        EXPECT_FALSE(request->IsDone());
+    }
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->error(), "cancelled");
+    EXPECT_FALSE(net::HttpPump::Started());
+
+    // The next program makes a pump of its own.
+    TestHost next(TestHost::Setup{});
+    ASSERT_TRUE(next.ok());
+    EXPECT_FALSE(net::HttpPump::Started());
+    auto again = net::HttpPump::Instance().Get("http://127.0.0.1:9/");
+    EXPECT_EQ(net::HttpPump::Instance().inFlight(), 1);
 }
 
 TEST(AppTeardown, AFailedInitEndsWhatItStarted) {

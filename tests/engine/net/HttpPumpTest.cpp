@@ -61,11 +61,13 @@ TEST(HttpPump, FailuresTable) {
     server.Route("/500", Fixed(500, "oops"));
     server.Route("/404", Fixed(404, "no"));
     server.Route("/slow", Fixed(200, "late", 3));
+    server.Route("/big", Fixed(200, std::string(5000, 'x')));
     struct Case {
         const char* what;
         std::string url;
         long timeoutMs;
         const char* error;  // part of the error text
+        size_t maxBody = 0;
     };
     const std::vector<Case> cases = {
         {"HTTP error", server.url("/500"), 0, "HTTP 500"},
@@ -73,17 +75,27 @@ TEST(HttpPump, FailuresTable) {
         {"past the time-out", server.url("/slow"), 300, "imeout"},
         {"dropped connection", dropping.url("/x"), 1000, ""},
         {"nobody listening", "http://127.0.0.1:9/", 1000, ""},
+        {"a body past the cap", server.url("/big"), 0, "the answer is larger than 4999 bytes", 4999},
     };
     HttpPump pump;
     for (const auto& c : cases) {
         HttpOptions o;
         o.timeoutMs = c.timeoutMs;
+        o.maxBodyBytes = c.maxBody;
         auto r = pump.Post(c.url, "", "application/x-www-form-urlencoded", o);
         ASSERT_TRUE(PollUntilDone(pump, *r)) << c.what;
         EXPECT_FALSE(r->ok()) << c.what;
         EXPECT_FALSE(r->error().empty()) << c.what;
         EXPECT_NE(r->error().find(c.error), std::string::npos) << c.what << ": " << r->error();
+        EXPECT_LE(r->body().size(), c.maxBody ? c.maxBody : 5000) << c.what;
     }
+    // A body of exactly the cap is whole.
+    HttpOptions atCap;
+    atCap.maxBodyBytes = 5000;
+    auto whole = pump.Get(server.url("/big"), atCap);
+    ASSERT_TRUE(PollUntilDone(pump, *whole));
+    EXPECT_TRUE(whole->ok()) << whole->error();
+    EXPECT_EQ(whole->body().size(), 5000u);
     EXPECT_GE(dropping.accepted(), 1);
 }
 

@@ -1,11 +1,13 @@
 #include "engine/platform/Application.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,43 @@ TEST(Platform, VibrationWithoutAControllerOnlyCounts) {
     EXPECT_EQ(Vibration::count(), 2);
     Vibration::Reset();
     EXPECT_EQ(Vibration::count(), 0);
+}
+
+// What sits at prefs.json may be anything: a FIFO, a link to an endless device, a huge file. None
+// blocks the game or is read without bound; the defaults hold and the next save writes a real file.
+TEST_F(PlatformTest, PrefsThatAreNoSmallRegularFileAreRefusedWithoutBlocking) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "not a regular file"},
+        {"a folder", [](const fs::path& p) { fs::create_directories(p); }, "not a regular file"},
+        {"a huge file", [](const fs::path& p) { std::ofstream(p) << std::string((1u << 20) + 1, ' '); },
+         "larger than"},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = dir / "data" / "prefs.json";
+        fs::create_directories(file.parent_path());
+        c.make(file);
+        errors.clear();
+        Prefs::Reload();
+        EXPECT_EQ(Prefs::GetInt("guest", 1), 1) << c.what;
+        EXPECT_TRUE(Logged(c.error)) << c.what;
+        if (fs::is_directory(file)) {
+            fs::remove_all(file);
+            continue;
+        }
+        Prefs::SetInt("guest", 0);
+        Prefs::Reload();
+        EXPECT_EQ(Prefs::GetInt("guest", 1), 0) << c.what;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << c.what;
+        fs::remove(file);
+        Prefs::Reload();
+    }
 }
 
 }  // namespace

@@ -123,6 +123,27 @@ TEST_F(SpriteTest, AManyPictureAtlasLoadsEachOnceAndSkipsABrokenOne) {
     EXPECT_TRUE(Logged({"Atlas/Thumbs/junk", "cannot decode"})) << Errors();
 }
 
+// A screen that shows a few pictures of a folder loads those and no others, in the order asked.
+TEST_F(SpriteTest, ManyPicturesLoadTogetherAndOnlyThoseAskedFor) {
+    for (int i = 0; i < 12; ++i) WritePng(root_ / ("Atlas/Thumbs/" + std::to_string(i) + ".png"), 2 + i, 2);
+    Write("Atlas/Thumbs/4.json", R"({"border": [1, 0, 1, 0]})");
+    SpritePtr before = Resources::LoadSprite("Atlas/Thumbs/9");
+    const std::vector<std::string> asked{"Atlas/Thumbs/4", "Atlas/Thumbs/9", "Atlas/Thumbs/none",
+                                         "Atlas/Thumbs/1", "Atlas/Thumbs/4"};
+    std::vector<SpritePtr> got = Resources::LoadSprites(asked);
+    ASSERT_EQ(got.size(), asked.size());
+    EXPECT_EQ(got[0]->size, (Vec2{6, 2}));
+    EXPECT_TRUE(got[0]->hasBorder());
+    EXPECT_EQ(got[1], before) << "one loaded before is reused";
+    EXPECT_EQ(got[2], nullptr);
+    EXPECT_TRUE(Logged({"Atlas/Thumbs/none"})) << Errors();
+    EXPECT_EQ(got[3]->size, (Vec2{3, 2}));
+    EXPECT_EQ(got[4], got[0]) << "asked twice, loaded once";
+    EXPECT_EQ(Resources::LoadSprite("Atlas/Thumbs/1"), got[3]) << "in LoadSprite's cache";
+    for (int i : {0, 2, 3, 5, 11})
+        EXPECT_FALSE(Resources::IsSpriteLoaded("Atlas/Thumbs/" + std::to_string(i))) << i;
+}
+
 // Checks that every tile it is given holds the right part of the picture written by WritePng's
 // pattern (rgba passed in directly).
 class FakeRenderer final : public Renderer {
@@ -135,7 +156,7 @@ public:
     int height() const override { return 0; }
     std::string backendName() const override { return "fake"; }
     void* nativeWindow() const override { return nullptr; }
-    TexturePtr CreateTexture(int w, int h, const uint8_t* rgba, int pitch) override {
+    TexturePtr CreateTexture(int w, int h, const uint8_t* rgba, int pitch, const TexelCoverage*) override {
         if (fail) return nullptr;
         int x0 = rgba[0], y0 = rgba[1];
         firstPixels.emplace_back(x0, y0);

@@ -7,6 +7,10 @@
 
 #include "engine/resources/WorkerPool.h"
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 using namespace eng;
 
 namespace {
@@ -45,5 +49,30 @@ TEST(WorkerPool, UrgentJobsGoFirstAndTheCallerCanHelp) {
     EXPECT_FALSE(pool.RunOne()) << "nothing left";
     release = true;
 }
+
+#if defined(__linux__)
+// A process pinned to fewer CPUs than the machine has sizes its pool from the CPUs it may use.
+TEST(WorkerPool, SizesItselfFromTheCpusItMayUse) {
+    cpu_set_t saved;
+    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+    std::vector<int> cpus;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &saved)) cpus.push_back(c);
+    struct Case {
+        int allowed, threads;
+    };
+    for (Case c : {Case{1, 1}, Case{2, 1}, Case{3, 2}}) {
+        if (static_cast<int>(cpus.size()) < c.allowed) continue;
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        for (int i = 0; i < c.allowed; ++i) CPU_SET(cpus[static_cast<size_t>(i)], &set);
+        ASSERT_EQ(sched_setaffinity(0, sizeof set, &set), 0);
+        EXPECT_EQ(WorkerPool::UsableCpus(), c.allowed);
+        WorkerPool pool;
+        EXPECT_EQ(pool.threadCount(), c.threads) << c.allowed << " CPUs allowed";
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
+}
+#endif
 
 }  // namespace

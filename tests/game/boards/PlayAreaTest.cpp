@@ -25,11 +25,6 @@
 namespace game {
 namespace {
 
-// Boards made before the safe area was published still put some items outside it; those items
-// are left out of the whole-at-zoom-1 check (and counted in the output) until the boards are made
-// again. Set to false then: every item must pass.
-constexpr bool kBoardsPredateTheSafeArea = true;
-
 struct Shape {
     int width, height;
 };
@@ -221,7 +216,6 @@ TEST_F(PlayAreaTest, EveryBoardFitsEveryScreenWithAndWithoutTheBanner) {
     // On every screen, with the banner and without: the boards' pictures all sit as the first one
     // does, so every item of every board is measured against this screen's window.
     const Rect safe = SafeArea();
-    int leftOut = 0, items = 0;
     for (bool vip : {false, true}) {
         for (Shape s : kShapes) {
             TearDown();
@@ -237,11 +231,6 @@ TEST_F(PlayAreaTest, EveryBoardFitsEveryScreenWithAndWithoutTheBanner) {
             EXPECT_EQ(BarePixels(s), 0) << shape << ": the picture leaves part of its window bare";
             for (size_t b = 0; b < boards.size(); ++b)
                 for (size_t i = 0; i < boards[b].size(); ++i) {
-                    ++items;
-                    if (kBoardsPredateTheSafeArea && !Inside(boards[b][i], safe)) {
-                        ++leftOut;
-                        continue;
-                    }
                     const Rect item = OnScreen(boards[b][i]);
                     EXPECT_TRUE(Inside(item, window))
                         << shape << ", level " << b + 1 << ", item " << i << " " << Describe(item)
@@ -249,8 +238,6 @@ TEST_F(PlayAreaTest, EveryBoardFitsEveryScreenWithAndWithoutTheBanner) {
                 }
         }
     }
-    std::printf("%d of %d items (boards times screens) lie outside the safe area and were left out\n",
-                leftOut, items);
 }
 
 // A resized screen is followed at once, and the picture pans to each of its edges, zoomed or not.

@@ -86,7 +86,10 @@ TEST_F(StageListTest, AReturningPlayerStartsHomeAndStartShowsEveryLevelWithItsLo
         EXPECT_EQ(button->interactable(), open) << level;
         EXPECT_EQ(cell->Find("imgLock")->activeSelf(), !open) << level;
         EXPECT_EQ(thumb->spriteName(), Board(level) + (open ? ".1" : ".2")) << level;
-        EXPECT_EQ(button->baseSprite()->name, Board(level) + ".1") << level;
+        EXPECT_EQ(button->baseSprite()->name, Board(level) + (open ? ".1" : ".2")) << level;
+        // Only the thumbnail shown is loaded.
+        EXPECT_FALSE(eng::Resources::IsSpriteLoaded("Atlas/StageList/" + Board(level) + (open ? ".2" : ".1")))
+            << level;
     }
     EXPECT_EQ(host_->Find("trsStageListGrid/#52"), nullptr);
 }

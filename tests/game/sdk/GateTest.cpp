@@ -8,9 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/bridge/JavaBridge.h"
@@ -21,6 +24,7 @@
 #include "game/GameApp.h"
 #include "game/sdk/SDKCallbackListener.h"
 #include "game/sdk/TalvikApp.h"
+#include "game/sdk/gate/AccountSecret.h"
 #include "game/sdk/gate/TalvikGateDesktop.h"
 #include "game/shell/EventManager.h"
 #include "tests/support/GameContentGaps.h"
@@ -161,6 +165,51 @@ TEST_F(GateTest, PurchaseWaitsForItsConfirmThenAnswers) {
         std::lock_guard lock(m);
         EXPECT_EQ(got, c.want) << c.step;
     }
+}
+
+// The sign-in's proof: a secret only the account's owner holds, the same on a second device with a
+// copy of the gate's files, another with another secret; never the user id, never in the call log.
+TEST_F(GateTest, SignInCarriesAProofOfTheAccountFromTheGatesSecret) {
+    std::mutex m;
+    std::string uid, proof;
+    auto login = std::make_shared<OnLoginListener>(nullptr, nullptr);
+    login->callbackOnSignedIn.Add([&](int32_t, const std::string& u, const std::string& p) {
+        std::lock_guard lock(m);
+        uid = u;
+        proof = p;
+    });
+    TalvikApp::GuestLogin(login);
+    ASSERT_TRUE(FramesUntil([&] {
+        std::lock_guard lock(m);
+        return !uid.empty();
+    }));
+    EXPECT_EQ(proof.size(), 64u);
+    EXPECT_EQ(proof.find_first_not_of("0123456789abcdef"), std::string::npos) << proof;
+    EXPECT_NE(proof, uid);
+    const std::filesystem::path secret = std::filesystem::path(host->dataDir()) / AccountSecret::FileName;
+    ASSERT_TRUE(std::filesystem::exists(secret));
+    EXPECT_EQ(std::filesystem::status(secret).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::ifstream log(gate->callLogPath());
+    const std::string calls((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(calls.find(proof), std::string::npos);
+
+    // The same secret gives the same proof; another secret (another account's) another one.
+    std::string text;
+    std::getline(std::ifstream(secret), text);
+    EXPECT_EQ(AccountSecret::Proof(text, uid), proof);
+    EXPECT_EQ(AccountSecret::ReadOrCreate(host->dataDir()), text);
+    const auto other = std::filesystem::path(host->dataDir()) / "other";
+    std::filesystem::create_directories(other);
+    const std::string otherSecret = AccountSecret::ReadOrCreate(other.string());
+    EXPECT_EQ(otherSecret.size(), 64u);
+    EXPECT_NE(AccountSecret::Proof(otherSecret, uid), proof);
+    // A secret file that is no regular file gives no proof, and blocks nothing.
+    const auto fifo = std::filesystem::path(host->dataDir()) / "fifo";
+    std::filesystem::create_directories(fifo);
+    ASSERT_EQ(::mkfifo((fifo / AccountSecret::FileName).c_str(), 0600), 0);
+    host->ExpectError("not a regular file");
+    EXPECT_EQ(AccountSecret::ReadOrCreate(fifo.string()), "");
 }
 
 TEST_F(GateTest, InitReportSignInAndBanner) {

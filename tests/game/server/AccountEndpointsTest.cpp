@@ -161,9 +161,10 @@ TEST_F(AccountEndpointsTest, LoginServerAnswers) {
         {FakeReply::Json({{"code", -2}}), 1, false, ErrorCode::Fail},
         {FakeReply::Json({{"code", -3}}), 1, false, ErrorCode::Ban},
         {FakeReply::Json({{"code", -4}}), 1, false, ErrorCode::NotExist},
-        {FakeReply::Json({{"code", 2}}), 0, false, 0},
-        {FakeReply::Json({{"uid", 1}}), 0, false, 0},
-        {FakeReply::Unsigned("garbage"), 0, false, 0},
+        // Whatever the answer, the caller hears of it once.
+        {FakeReply::Json({{"code", 2}}), 1, false, ErrorCode::Unknown},
+        {FakeReply::Json({{"uid", 1}}), 1, false, ErrorCode::Unknown},
+        {FakeReply::Unsigned("garbage"), 1, false, ErrorCode::Unknown},
         {FakeReply::Down(), 1, false, ErrorCode::NoNetwork},
     };
     for (const Case& c : cases) {
@@ -236,7 +237,7 @@ TEST_F(AccountEndpointsTest, SetNicknameAnswers) {
     net().userdata.username = "guest-1";
     net().userdata.secret = "sec-9";
     for (const Case& c : {Case{1, 1, true, 0}, Case{-1, 1, false, ErrorCode::Exists},
-                          Case{-2, 1, false, ErrorCode::NotExist}, Case{3, 0, false, 0}}) {
+                          Case{-2, 1, false, ErrorCode::NotExist}, Case{3, 1, false, ErrorCode::Unknown}}) {
         net().userdata.nickname = "old";
         Answer(json{{"code", c.code}});
         Got got;
@@ -254,6 +255,35 @@ TEST_F(AccountEndpointsTest, SetNicknameAnswers) {
     EXPECT_EQ(last().Query("uname"), "guest-1");
     EXPECT_EQ(last().Query("secret"), "sec-9");
     EXPECT_EQ(last().Query("sign"), FakeServer::ExpectedSign(last()));
+}
+
+// A signed server list nested 140,000 levels deep (about 280 KB) once ended the game in the copy
+// of the tree; the version list had the same copy. Both are refused unparsed now.
+TEST_F(AccountEndpointsTest, ADeeplyNestedListIsRefusedAndCrashesNothing) {
+    const std::string attack = "{\"list\":[" + std::string(140000, '[') + std::string(140000, ']') + "]}";
+    net().userdata.username = "guest-3";
+    Answer(FakeReply{FakeReply::Signed, attack});
+    Got got;
+    net().GetServerList(got.Callback());
+    EXPECT_EQ(got.calls, 1);
+    EXPECT_FALSE(got.ok);
+    EXPECT_EQ(got.Code(), ErrorCode::Unknown);
+    EXPECT_FALSE(net().server_list);
+
+    Answer(FakeReply{FakeReply::Signed, "[" + std::string(140000, '[') + std::string(140000, ']') + "]"});
+    int calls = 0;
+    bool ok = false;
+    int state = -9;
+    net().CheckVersion(3, [&](bool k, int s) {
+        ++calls;
+        ok = k;
+        state = s;
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(state, 0);
+    ASSERT_TRUE(net().verlist);
+    EXPECT_TRUE(net().verlist->empty());
 }
 
 }  // namespace

@@ -70,6 +70,25 @@ TEST_F(CloudSaveTest, TheBlobGoesInTheBodyAndIntoTheDigest) {
     EXPECT_NE(r.Query("sign"), FakeServer::ExpectedSign(r));
 }
 
+TEST_F(CloudSaveTest, TextThatIsNoUtf8IsUploadedWithReplacementCharacters) {
+    Answer(json{{"code", 1}});
+    PlayerData d = Record(2);
+    d.NickName = std::string("ab\xff\xfe") + "c";  // cut-off or foreign bytes in an old record
+    d.UserName = "\xc3";
+    Got got;
+    net().SaveData(d, got.Callback());
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_TRUE(got.ok);
+    std::string error;
+    auto back = SaveBlob::Read(last().Body("gamedata_data"), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->NickName.Get(),
+              "ab\xEF\xBF\xBD\xEF\xBF\xBD"
+              "c");
+    EXPECT_EQ(back->UserName.Get(), "\xEF\xBF\xBD");
+    EXPECT_EQ(back->TipsNum.Get(), 2);
+}
+
 TEST_F(CloudSaveTest, EverySaveCountsAlsoAFailedOneAndRetriesSendTheSame) {
     Answer(FakeReply::Down());
     Got failed;
@@ -103,9 +122,9 @@ TEST_F(CloudSaveTest, SaveAnswers) {
         {"in use, ver 1", {{"code", -2}, {"ver", "1"}}, 1, false, ErrorCode::Resubmit},
         {"in use, ver 1 as a number", {{"code", -2}, {"ver", 1}}, 1, false, ErrorCode::Resubmit},
         {"in use, empty ver", {{"code", -2}, {"ver", ""}}, 1, false, ErrorCode::Resubmit},
-        {"in use, ver 2", {{"code", -2}, {"ver", "2"}}, 0, false, 0},
-        {"another code", {{"code", 0}}, 0, false, 0},
-        {"no code", json::object(), 0, false, 0},
+        {"in use, ver 2", {{"code", -2}, {"ver", "2"}}, 1, false, ErrorCode::Unknown},
+        {"another code", {{"code", 0}}, 1, false, ErrorCode::Unknown},
+        {"no code", json::object(), 1, false, ErrorCode::Unknown},
     };
     for (const Case& c : cases) {
         Answer(c.answer);
@@ -178,7 +197,7 @@ TEST_F(CloudSaveTest, LoadAnswersThatHoldNoRecord) {
         {"no blob", FakeReply::Json({{"code", 1}, {"gamedata_savever", "x"}}), 1, ErrorCode::Unknown, "t0"},
         {"refused", FakeReply::Json({{"code", -2}}), 1, ErrorCode::NoNetwork, "t0"},
         {"no token", FakeReply::Json({{"code", -1}}), 1, 0, "t0"},
-        {"another code", FakeReply::Json({{"code", 4}, {"gamedata_pwd", "t4"}}), 0, 0, "t0"},
+        {"another code", FakeReply::Json({{"code", 4}, {"gamedata_pwd", "t4"}}), 1, ErrorCode::Unknown, "t0"},
         {"unreadable", FakeReply::Unsigned("{}"), 1, ErrorCode::Unknown, "t0"},
         {"no network", FakeReply::Down(), 1, ErrorCode::NoNetwork, "t0"},
     };

@@ -121,7 +121,7 @@ TEST_F(EndpointsTest, RankingsSendTheirFieldsAndReadTheirCodes) {
 
     const std::vector<Row> rows = {{json{{"code", 1}}, 1, true, 0},
                                    {json{{"code", -1}}, 1, false, ErrorCode::Fail},
-                                   {json{{"code", 3}}, 0, false, 0}};
+                                   {json{{"code", 3}}, 1, false, ErrorCode::Unknown}};
     Table([&](DocCallback cb) { net().UploadPM(PMType::Pass, 1, 2, std::move(cb)); }, rows);
     Table([&](DocCallback cb) { net().GetPM(PMType::Pass, "", "", std::move(cb), true); }, rows);
     Table([&](DocCallback cb) { net().GetPMHist(PMType::Pass, 1, "", "", std::move(cb)); }, rows);
@@ -149,9 +149,10 @@ TEST_F(EndpointsTest, GiftCodeAnswerMustEchoTheRequest) {
         bool ok;
         int errorcode;
     };
-    for (const Case& c : {Case{"ok", 1, true, 0}, Case{"text", 1, true, 0},
-                          Case{"late", 1, false, ErrorCode::Fail}, Case{"used", 1, false, ErrorCode::Ban},
-                          Case{"none", 1, false, ErrorCode::NotExist}, Case{"odd", 0, false, 0}}) {
+    for (const Case& c :
+         {Case{"ok", 1, true, 0}, Case{"text", 1, true, 0}, Case{"late", 1, false, ErrorCode::Fail},
+          Case{"used", 1, false, ErrorCode::Ban}, Case{"none", 1, false, ErrorCode::NotExist},
+          Case{"odd", 1, false, ErrorCode::Unknown}}) {
         Got got;
         net().LibaoCard(c.code, got.Callback());
         EXPECT_EQ(got.calls, c.calls) << c.code;
@@ -182,7 +183,7 @@ TEST_F(EndpointsTest, MailNoticeAndLevelConfig) {
     EXPECT_EQ(server.requests().front().Query("userid"), "all");
     server.Clear();
     Table([&](DocCallback cb) { net().GetLevelConfig(std::move(cb)); },
-          {{json{{"code", 1}}, 1, true, 0}, {json{{"code", 0}}, 0, false, 0}});
+          {{json{{"code", 1}}, 1, true, 0}, {json{{"code", 0}}, 1, false, ErrorCode::Unknown}});
     // The level configuration is tried three times more, not five.
     EXPECT_EQ(server.requests().size(), 2u + 4u);
 }
@@ -224,7 +225,7 @@ TEST_F(EndpointsTest, PurchaseOrder) {
     Table([&](DocCallback cb) { net().NewPayOrder(o, std::move(cb)); },
           {{json{{"code", 1}}, 1, true, 0},
            {json{{"code", -1}}, 1, false, ErrorCode::Resubmit},
-           {json{{"code", 2}}, 0, false, 0}});
+           {json{{"code", 2}}, 1, false, ErrorCode::Unknown}});
     EXPECT_TRUE(server.requests().front().Is("https://order.example.test/order.html?act=add&"));
     EXPECT_EQ(server.requests().front().Query("ext"),
               "2||scode||username||1767225600||channel||1.0.0||订单号||oid||0");

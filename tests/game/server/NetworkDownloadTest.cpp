@@ -113,5 +113,34 @@ TEST_F(NetworkDownload, AFailedHeadIsLoggedAndEndsIt) {
     EXPECT_FALSE(std::filesystem::exists(File("missing.bin")));
 }
 
+TEST_F(NetworkDownload, AnErrorPageNeverGoesIntoTheFile) {
+    LoopbackServer server;
+    ASSERT_TRUE(server.ok());
+    // The HEAD gives the file's length, the GET an error page with a body of its own.
+    auto errorOnGet = [this](int status) {
+        return [this, status](const LoopbackServer::Request& r) {
+            if (r.method == "HEAD") return LoopbackServer::Answer{200, served_, 0};
+            return LoopbackServer::Answer{status, "<html>the error page</html>", 0};
+        };
+    };
+    for (int status : {404, 416, 500}) server.Route("/static/" + std::to_string(status), errorOnGet(status));
+    auto& host = Boot(server);
+    host.ExpectError("DownloadFile: ");
+    const size_t held = 1000;
+    for (int status : {404, 416, 500}) {
+        const std::string path = File("pack-" + std::to_string(status) + ".bin");
+        std::ofstream(path, std::ios::binary) << served_.substr(0, held);
+        int64_t lastNow = -1;
+        Net().DownloadFile(server.url("/static/" + std::to_string(status)), path,
+                           [&](int64_t now, int64_t) { lastNow = now; });
+        ASSERT_TRUE(FramesUntil([&] { return host.LogContains("answered HTTP " + std::to_string(status)); }))
+            << status;
+        host.Frames(10);
+        EXPECT_EQ(std::filesystem::file_size(path), held) << status;
+        EXPECT_TRUE(ReadAll(path) == served_.substr(0, held)) << status;
+        EXPECT_LE(lastNow, static_cast<int64_t>(held)) << status;
+    }
+}
+
 }  // namespace
 }  // namespace game

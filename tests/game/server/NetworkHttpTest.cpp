@@ -89,6 +89,7 @@ TEST_F(NetworkHttp, FaultsTable) {
     ASSERT_TRUE(server.ok());
     server.Route("/500", Fixed(500, "oops"));
     server.Route("/garbage", Fixed(200, "<html>not for you</html>"));
+    server.Route("/huge", Fixed(200, std::string(Network::kMaxAnswerBytes + 1, '[')));
     server.Route("/digest", Fixed(200, "{\"code\":1}|&&|00000000000000000000000000000000"));
     auto& host = BootWith(server);
     host.ExpectError("Http_to_JsonDoc 错误");
@@ -105,6 +106,7 @@ TEST_F(NetworkHttp, FaultsTable) {
     const std::vector<Case> cases = {
         {"HTTP error", "/500", false, 2, 3, false},
         {"dropped connections", "/drop", true, 2, 3, false},
+        {"an answer past the cap", "/huge", false, 1, 2, false},
         {"garbage: one attempt, absent document", "/garbage", false, 5, 1, true},
         {"a bad digest: one attempt, absent document", "/digest", false, 5, 1, true},
     };

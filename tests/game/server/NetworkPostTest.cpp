@@ -198,21 +198,28 @@ protected:
     std::string oldTz_;
 };
 
-TEST_F(ClientClock, IsUnixTimeWhereTheOffsetIsTheSameAsIn1970) {
-    Zone("UTC0");
-    EXPECT_EQ(Network::GetCurTime(), 1767225600);
-    Zone("XYZ-3");  // a fixed three hours east
-    EXPECT_EQ(Network::GetCurTime(), 1767225600);
+TEST_F(ClientClock, IsUnixTimeInEveryZone) {
+    // Zones whose offset on one of the dates differs from their offset on 1 January 1970: summer
+    // time by rule (these need no zone database), and the database's own histories where it is
+    // installed (London kept summer time through the winter of 1970, Singapore moved by half an
+    // hour).
+    const std::vector<std::string> zones = {"UTC0", "XYZ-3", "GMT0BST,M3.5.0/1,M10.5.0",
+                                            "AEST-10AEDT,M10.1.0,M4.1.0/3", "EST5EDT,M3.2.0,M11.1.0"};
+    const std::vector<std::string> named = {"Europe/London", "Australia/Sydney", "Asia/Singapore",
+                                            "America/New_York", "Pacific/Chatham"};
+    const int64_t dates[] = {1767225600, 1783036800};  // 2026-01-01 and 2026-07-03, 00:00 UTC
     Config::timeOffset = 2048;
-    EXPECT_EQ(Network::RequestTime(), 1767225600 + 2048);
-}
-
-TEST_F(ClientClock, FollowsTheZonesChangeOfOffsetSince1970) {
-    if (!std::filesystem::exists("/usr/share/zoneinfo/Europe/London")) GTEST_SKIP() << "no tzdata";
-    // London kept summer time all through the winter of 1970 (one hour east), and is on UTC in
-    // January 2026.
-    Zone("Europe/London");
-    EXPECT_EQ(Network::GetCurTime(), 1767225600 - 3600);
+    std::vector<std::string> all = zones;
+    for (const auto& zone : named)
+        if (std::filesystem::exists("/usr/share/zoneinfo/" + zone)) all.push_back(zone);
+    for (const auto& zone : all) {
+        Zone(zone.c_str());
+        for (const int64_t date : dates) {
+            eng::Time::SetWallClock([date] { return date; });
+            EXPECT_EQ(Network::GetCurTime(), date) << zone << " at " << date;
+            EXPECT_EQ(Network::RequestTime(), date + 2048) << zone << " at " << date;
+        }
+    }
 }
 
 TEST(KorvFWClock, AddsAtMostOneSecondAFrame) {

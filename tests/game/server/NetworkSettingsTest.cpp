@@ -1,9 +1,11 @@
 // The server settings file: what configures the client, what leaves the game offline, and the key
 // kept out of the log.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "engine/core/Log.h"
@@ -115,6 +117,40 @@ TEST_F(ServerSettingsFile, TheSwitchIsTakenOutOfTheArguments) {
     // The switch is the process's: leave none behind for the games booted after this test.
     std::vector<std::string> none{"--server-config", ""};
     EXPECT_TRUE(ServerSettings::TakeSwitch(none, error));
+}
+
+// The file at the settings path (in the data folder or given to the switch) may be anything: a
+// FIFO or a link to an endless device neither blocks the start nor is read without bound.
+TEST_F(ServerSettingsFile, ASettingsPathThatIsNoSmallRegularFileLeavesTheGameOffline) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"a link to /dev/zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "not a regular file"},
+        {"a huge file",
+         [](const std::string& p) {
+             std::ofstream(p) << kGood << std::string(ServerSettings::kMaxBytes, ' ');
+         },
+         "larger than"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = (dir_ / "server.json").string();
+        c.make(path);
+        lines_.clear();
+        errors_ = 0;
+        EXPECT_FALSE(ServerSettings::Load(path, false)) << c.what;
+        EXPECT_FALSE(Config::configured) << c.what;
+        EXPECT_EQ(errors_, 1) << c.what;
+        bool named = false;
+        for (const auto& l : lines_) named = named || l.find(c.error) != std::string::npos;
+        EXPECT_TRUE(named) << c.what;
+        std::filesystem::remove(path);
+    }
 }
 
 }  // namespace

@@ -107,6 +107,22 @@ TEST_F(NetworkSigning, AnswerChecksTable) {
         {"digest of another time", Signed("{\"code\":1}", t + 1), "Http_to_JsonDoc 校验失败"},
         {"signed but not JSON", Signed("{code:", t), "not a JSON object"},
         {"signed but a bare number", Signed("5", t), "not a JSON object"},
+        // Nesting as deep as the limit reads; one level more is refused unparsed, however signed.
+        {"nested to the limit",
+         Signed("{\"code\":1,\"x\":" + std::string(Network::kMaxAnswerDepth - 1, '[') +
+                    std::string(Network::kMaxAnswerDepth - 1, ']') + "}",
+                t),
+         nullptr},
+        {"nested past the limit",
+         Signed("{\"code\":1,\"x\":" + std::string(Network::kMaxAnswerDepth, '[') +
+                    std::string(Network::kMaxAnswerDepth, ']') + "}",
+                t),
+         "nests deeper than"},
+        {"brackets inside strings do not count",
+         Signed("{\"code\":1,\"x\":\"" + std::string(1000, '[') + "\\\"{\"}", t), nullptr},
+        {"past the size cap",
+         Signed("{\"code\":1,\"x\":\"" + std::string(Network::kMaxAnswerBytes, 'a') + "\"}", t),
+         "larger than"},
     };
     for (const auto& c : cases) {
         errors_.clear();

@@ -65,12 +65,18 @@ protected:
         return FakeReply::Down();
     }
     // The SDK's sign-in answer, as the SDK sends it (on its thread in the real app).
-    void SdkAnswers(const std::string& method, const std::string& uid) {
+    // With the SDK's proof of the account ("proof-" and the id), or, with withProof false, as an
+    // SDK that gives none.
+    void SdkAnswers(const std::string& method, const std::string& uid, bool withProof = true) {
         std::shared_ptr<eng::JavaProxy> listener;
         for (const auto& c : bridge_->calls())
             if (c.method == method && !c.args.empty()) listener = c.args.back().Proxy();
         ASSERT_TRUE(listener) << "no " << method << " call";
-        EXPECT_TRUE(listener->Invoke("onSuccess", {int32_t{1}, uid}));
+        if (withProof) {
+            EXPECT_TRUE(listener->Invoke("onSuccess", {int32_t{1}, uid, "proof-" + uid}));
+        } else {
+            EXPECT_TRUE(listener->Invoke("onSuccess", {int32_t{1}, uid}));
+        }
         host_->Frames(3);
     }
     std::vector<std::string> Steps() const {
@@ -100,13 +106,15 @@ TEST_F(SignInTest, TheCloudButtonSignsANewPlayerInAndUploadsTheRecord) {
     EXPECT_EQ(Steps(),
               (std::vector<std::string>{"login", "reg", "serlist2", "login", "load3", "date.php", "save4"}));
     EXPECT_EQ(server.requests()[0].Query("mname"), "guest-abc");
-    EXPECT_EQ(server.requests()[0].Query("pass"), "guest-abc");
+    // The password is the SDK's proof: knowing the name is not enough.
+    EXPECT_EQ(server.requests()[0].Query("pass"), "proof-guest-abc");
+    EXPECT_EQ(server.requests()[1].Query("pass"), "proof-guest-abc");
     EXPECT_EQ(server.requests()[1].Query("mname"), "guest-abc");
     EXPECT_TRUE(
         server.requests()[3].Is("https://s2.game.example.test/s1/server.html?act=login&sip=10.0.0.2&"));
 
     EXPECT_EQ(record().UserName.Get(), "guest-abc");
-    EXPECT_EQ(record().Password.Get(), "guest-abc");
+    EXPECT_EQ(record().Password.Get(), "proof-guest-abc");
     EXPECT_FALSE(record().isFirstLogin.Get());
     EXPECT_EQ(record().setUpTime.Get(), kSystime);
     EXPECT_TRUE(SentEvent("CUSTOM", "LoginTime", Tool::ConvertLongToDateTime(kSystime)));
@@ -164,6 +172,56 @@ TEST_F(SignInTest, AStoredCloudCopyLeavesTheLocalRecordAndUploadsNothing) {
     EXPECT_FALSE(SentEvent("CUSTOM", "Newbie-1-OpenGame", "1"));
 }
 
+// An account made before sign-ins had a proof has its name as its password. The new password is
+// refused, its registration finds the name taken, and it signs in with the password from before, then
+// moves the account to the proof's password; a refused move is said and tried again next time.
+TEST_F(SignInTest, AnAccountFromBeforeKeepsWorkingAndMovesToItsNewPassword) {
+    for (bool moved : {true, false}) {
+        BootHome();
+        next = [this, moved](const FakeRequest& r) {
+            if (r.Is("act=login") && r.Is("account."))
+                return r.Query("pass") == r.Query("mname") ? FakeReply::Json({{"code", 1}, {"t", "tok"}})
+                                                           : FakeReply::Json({{"code", -1}});
+            if (r.Is("act=reg")) return FakeReply::Json({{"code", -2}});
+            if (r.Is("act=chpass")) return FakeReply::Json({{"code", moved ? 1 : -1}, {"t", "tok2"}});
+            return Fresh(r);
+        };
+        ASSERT_TRUE(host_->Run("sign-in"));
+        const std::string uid = moved ? "guest-old" : "guest-old2";
+        SdkAnswers("GuestLogin", uid);
+        EXPECT_EQ(Steps(), (std::vector<std::string>{"login", "reg", "login", "chpass", "serlist2", "login",
+                                                     "load3", "date.php", "save4"}))
+            << moved;
+        EXPECT_EQ(server.requests()[2].Query("pass"), uid);
+        const FakeRequest& change = server.requests()[3];
+        EXPECT_EQ(change.Query("mname"), uid);
+        EXPECT_EQ(change.Query("pass"), uid);
+        EXPECT_EQ(change.Query("newpass"), record().Password.Get());
+        EXPECT_NE(record().Password.Get(), uid);
+        EXPECT_EQ(host_->LogContains("moved to its new password"), moved);
+        EXPECT_EQ(host_->LogContains("the password change failed (-1)"), !moved);
+        EXPECT_TRUE(host_->LogContains("Sucessfully Logined"));
+        host_.reset();
+        server.Clear();
+    }
+
+    // A new account is never tried with its name: only the proof's password is sent.
+    next = [this](const FakeRequest& r) { return Fresh(r); };
+    BootHome();
+    ASSERT_TRUE(host_->Run("sign-in"));
+    SdkAnswers("GuestLogin", "guest-new");
+    for (const FakeRequest& r : server.requests()) EXPECT_FALSE(r.Query("pass") == "guest-new") << r.url;
+    host_.reset();
+    server.Clear();
+
+    // An SDK that gives no proof: the name is the password, as before, with a warning.
+    BootHome();
+    ASSERT_TRUE(host_->Run("sign-in"));
+    SdkAnswers("GuestLogin", "guest-plain", false);
+    EXPECT_EQ(record().Password.Get(), "guest-plain");
+    EXPECT_TRUE(host_->LogContains("gave no proof of the account"));
+}
+
 TEST_F(SignInTest, EachFailureStopsTheChainWhereItIs) {
     struct Case {
         const char* step;  // the request whose answer fails
@@ -172,7 +230,9 @@ TEST_F(SignInTest, EachFailureStopsTheChainWhereItIs) {
     };
     const Case cases[] = {
         {"account.", FakeReply::Json({{"code", 3}}), 1},
-        {"act=reg", FakeReply::Json({{"code", -2}}), 2},
+        // A name taken: the password from before is tried once (the fake refuses it).
+        {"act=reg", FakeReply::Json({{"code", -2}}), 3},
+        {"act=reg", FakeReply::Json({{"code", -1}}), 2},
         {"act=serlist2", FakeReply::Json({{"list", json::array()}}), 3},
         {"server.html", FakeReply::Json({{"code", -3}}), 4},
         {"act=load3", FakeReply::Json({{"code", -2}}), 5},
@@ -188,6 +248,15 @@ TEST_F(SignInTest, EachFailureStopsTheChainWhereItIs) {
         EXPECT_TRUE(record().isFirstLogin.Get()) << c.step;
         EXPECT_FALSE(host_->LogContains("Sucessfully Logined")) << c.step;
         EXPECT_FALSE(host_->Find("UIHome/Bg/btnCloud/imgDone")) << c.step;
+        // The cloud button is usable again, and a second try signs in once the server answers.
+        EXPECT_TRUE(host_->Find("UIHome/Bg/btnCloud")->GetComponent<Button>()->interactable()) << c.step;
+        next = [this](const FakeRequest& r) { return Fresh(r); };
+        server.Clear();
+        bridge_->Clear();
+        ASSERT_TRUE(host_->Run("tap-object UIHome/Bg/btnCloud")) << c.step;
+        SdkAnswers("GuestLogin", "guest-abc");
+        EXPECT_TRUE(host_->LogContains("Sucessfully Logined")) << c.step;
+        EXPECT_EQ(Steps().back(), "save4") << c.step;
         host_.reset();
         server.Clear();
     }

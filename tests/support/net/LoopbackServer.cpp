@@ -108,6 +108,8 @@ void LoopbackServer::Route(const std::string& path, Behaviour behaviour) {
         const Answer a = behaviour(r);
         if (a.delaySeconds > 0) Nap(a.delaySeconds, stopping_);
         if (a.gate) a.gate->Wait(stopping_);
+        // An error answer goes out as it stands, whatever range was asked for.
+        if (a.status >= 300) const_cast<httplib::Request&>(req).ranges.clear();
         res.status = a.status;
         res.set_content(a.body, "text/plain; charset=utf-8");
     };
