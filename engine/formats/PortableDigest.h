@@ -1,6 +1,6 @@
 #pragma once
-// MD5 (RFC 1321), SHA-256 (FIPS 180-4) with its HMAC and Base64 (RFC 4648) of our own, for platforms without OpenSSL. Built on every
-// platform, so the desktop tests hold it to OpenSSL's results.
+// MD5 (RFC 1321), SHA-256 (FIPS 180-4) with its HMAC and Base64 (RFC 4648) of our own, for platforms without
+// OpenSSL. Built on every platform, so the desktop tests hold it to OpenSSL's results.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -80,7 +80,6 @@ TEST(Digest, PortableMatchesOpenSslOnEveryLength) {
     }
 }
 
-
 std::string Hex(const eng::Sha256Digest& d) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
@@ -98,7 +97,8 @@ TEST(Digest, HmacSha256KnownVectors) {
         const char* hmac;
     };
     const Case cases[] = {
-        {std::string(20, '\x0b'), "Hi There", "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"},
+        {std::string(20, '\x0b'), "Hi There",
+         "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"},
         {"Jefe", "what do ya want for nothing?",
          "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
         {std::string(131, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First",
@@ -108,7 +108,8 @@ TEST(Digest, HmacSha256KnownVectors) {
         EXPECT_EQ(Hex(eng::HmacSha256(c.key, c.message)), c.hmac) << c.message;
         EXPECT_EQ(Hex(eng::portable::HmacSha256(c.key, c.message)), c.hmac) << c.message;
     }
-    EXPECT_EQ(Hex(eng::portable::Sha256("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(Hex(eng::portable::Sha256("abc")),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
 TEST(Digest, PortableHmacMatchesOpenSslOnEveryLength) {
