@@ -40,6 +40,28 @@ int DriverIndex(const char* name) {
     return -1;
 }
 
+// The vertex span [lo, hi] a command draws from; false, logged, when its indices leave the list or
+// point outside its vertices.
+bool VertexSpan(const DrawList& list, const DrawCommand& cmd, int& lo, int& hi) {
+    const auto nIndices = list.indices.size();
+    const auto nVertices = static_cast<long long>(list.vertices.size());
+    if (cmd.indexCount % 3 != 0 || cmd.firstIndex > nIndices || cmd.indexCount > nIndices - cmd.firstIndex) {
+        Log::Error("SdlRenderer::Draw: command indices " + std::to_string(cmd.firstIndex) + "+" +
+                   std::to_string(cmd.indexCount) + " outside the list's " + std::to_string(nIndices));
+        return false;
+    }
+    const int* idx = list.indices.data() + cmd.firstIndex;
+    auto [first, last] = std::minmax_element(idx, idx + cmd.indexCount);
+    if (*first < 0 || *last >= nVertices) {
+        Log::Error("SdlRenderer::Draw: index " + std::to_string(*first < 0 ? *first : *last) + " outside " +
+                   std::to_string(nVertices) + " vertices");
+        return false;
+    }
+    lo = *first;
+    hi = *last;
+    return true;
+}
+
 }  // namespace
 
 Renderer* Renderer::Current() {
@@ -250,17 +272,11 @@ void SdlRenderer::Draw(const DrawList& list) {
 }
 
 void SdlRenderer::DrawCommands(const DrawList& list) {
-    const auto nIndices = list.indices.size();
-    const auto nVertices = static_cast<long long>(list.vertices.size());
     bool reportedDead = false;
     for (const DrawCommand& cmd : list.commands) {
         if (cmd.indexCount == 0) continue;
-        if (cmd.indexCount % 3 != 0 || cmd.firstIndex > nIndices ||
-            cmd.indexCount > nIndices - cmd.firstIndex) {
-            Log::Error("SdlRenderer::Draw: command indices " + std::to_string(cmd.firstIndex) + "+" +
-                       std::to_string(cmd.indexCount) + " outside the list's " + std::to_string(nIndices));
-            continue;
-        }
+        int lo = 0, hi = 0;
+        if (!VertexSpan(list, cmd, lo, hi)) continue;
         SDL_Texture* tex = nullptr;
         if (cmd.texture) {
             if (!cmd.texture->native() || !TextureRegistry::IsLive(cmd.texture)) {
@@ -273,20 +289,14 @@ void SdlRenderer::DrawCommands(const DrawList& list) {
         // SDL checks every index against num_vertices and some backends walk the vertex range, so
         // each command gets just the vertex span it uses, with indices rebased onto it.
         const int* idx = list.indices.data() + cmd.firstIndex;
-        auto [lo, hi] = std::minmax_element(idx, idx + cmd.indexCount);
-        if (*lo < 0 || *hi >= nVertices) {
-            Log::Error("SdlRenderer::Draw: index " + std::to_string(*lo < 0 ? *lo : *hi) + " outside " +
-                       std::to_string(nVertices) + " vertices");
-            continue;
-        }
-        const int base = *lo;
+        const int base = lo;
         scratchIndices_.resize(cmd.indexCount);
         for (uint32_t i = 0; i < cmd.indexCount; ++i) scratchIndices_[i] = idx[i] - base;
         SetClip(cmd.clip);
         if (tex && !cmd.blend) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
         if (!tex && !cmd.blend) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         const auto* verts = reinterpret_cast<const SDL_Vertex*>(list.vertices.data() + base);
-        if (SDL_RenderGeometry(renderer_, tex, verts, *hi - base + 1, scratchIndices_.data(),
+        if (SDL_RenderGeometry(renderer_, tex, verts, hi - base + 1, scratchIndices_.data(),
                                static_cast<int>(cmd.indexCount)) != 0)
             Log::Error(SdlError("SdlRenderer::Draw: SDL_RenderGeometry failed"));
         if (tex && !cmd.blend) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -295,22 +305,9 @@ void SdlRenderer::DrawCommands(const DrawList& list) {
 }
 
 void SdlRenderer::ReportMalformed(const DrawList& list) {
-    const auto nIndices = list.indices.size();
-    const auto nVertices = static_cast<long long>(list.vertices.size());
-    for (const DrawCommand& cmd : list.commands) {
-        if (cmd.indexCount == 0) continue;
-        if (cmd.indexCount % 3 != 0 || cmd.firstIndex > nIndices ||
-            cmd.indexCount > nIndices - cmd.firstIndex) {
-            Log::Error("SdlRenderer::Draw: command indices " + std::to_string(cmd.firstIndex) + "+" +
-                       std::to_string(cmd.indexCount) + " outside the list's " + std::to_string(nIndices));
-            continue;
-        }
-        const int* idx = list.indices.data() + cmd.firstIndex;
-        auto [lo, hi] = std::minmax_element(idx, idx + cmd.indexCount);
-        if (*lo < 0 || *hi >= nVertices)
-            Log::Error("SdlRenderer::Draw: index " + std::to_string(*lo < 0 ? *lo : *hi) + " outside " +
-                       std::to_string(nVertices) + " vertices");
-    }
+    int lo = 0, hi = 0;
+    for (const DrawCommand& cmd : list.commands)
+        if (cmd.indexCount != 0) VertexSpan(list, cmd, lo, hi);
 }
 
 void SdlRenderer::Finish() {

@@ -1,46 +1,28 @@
 // The first-level tutorial played on the headless host: the zoom step, the slot step, the item
 // step, the record saved when the item is tapped, and normal play afterwards.
-#include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/UISystem.h"
-#include "game/boards/FindItemsContent.h"
 #include "game/boards/ItemInFind.h"
 #include "game/boards/ItemNeedFound.h"
 #include "game/levels/UIGuide.h"
 #include "game/util/Tool.h"
-#include "tests/game/boards/BoardGame.h"
+#include "tests/game/levels/OverlayGame.h"
 
 namespace game {
 namespace {
 
-class GuideTest : public BoardGame {
+class GuideTest : public OverlayGame {
 protected:
     void SetUp() override {
-        BoardGame::SetUp();
-        Boot().Frames(2);
-        ASSERT_NE(UIManager::Instance(), nullptr);
+        OverlayGame::SetUp();
+        if (HasFatalFailure()) return;
         CountEvents({"WrongOperation"});
     }
-    FindItemsContent* Board() { return Level()->Find("Content")->GetComponent<FindItemsContent>(); }
     UIGuide* Guide() {
         auto it = ui().uis.find("UIGuide");
         return it == ui().uis.end() ? nullptr : dynamic_cast<UIGuide*>(it->second.get());
     }
     bool LevelTakesInput() { return Level()->GetComponent<CanvasGroup>()->blocksRaycasts; }
     float Zoom() { return Board()->_t->transform().localScale.x; }
-    bool Flew(int item) { return SentEvent("CUSTOM", "PD-L56-F" + std::to_string(item + 1), "1.0.0"); }
-    // A plain tap at the centre of an object under an overlay (tap-object refuses a covered
-    // point and ends the run): the overlay, not the script, must keep it from the object.
-    bool TapUnder(const std::string& path) {
-        GameObject* o = host_->Find(path);
-        if (!o) {
-            ADD_FAILURE() << "no " << path;
-            return false;
-        }
-        const Rect r = host_->app().ui()->DesignRect(*o);
-        return host_->Run("tap " + std::to_string(r.x + r.width / 2) + " " +
-                          std::to_string(r.y + r.height / 2));
-    }
     Vec2 Center() {
         const Color c = Guide()->material1->GetVector("_Center");
         return {c.r, c.g};

@@ -2,49 +2,31 @@
 // request arrives as its event, the skip offer opens as the HUD opens it.
 #include <thread>
 
-#include "engine/core/GameObject.h"
-#include "engine/ui/UISystem.h"
-#include "game/boards/FindItemsContent.h"
 #include "game/boards/ItemInFind.h"
 #include "game/levels/UILevelTips.h"
 #include "game/levels/UISKip.h"
 #include "game/sdk/OnRewardListener.h"
 #include "game/shell/EventName.h"
 #include "game/util/Tool.h"
-#include "tests/game/boards/BoardGame.h"
+#include "tests/game/levels/OverlayGame.h"
 
 namespace game {
 namespace {
 
-class LevelTipsTest : public BoardGame {
+class LevelTipsTest : public OverlayGame {
 protected:
     void SetUp() override {
-        BoardGame::SetUp();
-        Boot().Frames(2);
-        ASSERT_NE(UIManager::Instance(), nullptr);
+        OverlayGame::SetUp();
+        if (HasFatalFailure()) return;
         SkipTutorial();
         CountEvents({"WrongOperation", "OnPlayerDataChange"});
     }
-    FindItemsContent* Board() { return Level()->Find("Content")->GetComponent<FindItemsContent>(); }
     template <class T>
     T* Screen(const char* name) {
         auto it = ui().uis.find(name);
         return it == ui().uis.end() ? nullptr : dynamic_cast<T*>(it->second.get());
     }
     bool Tap(int item) { return host_->Run("tap-object trsItemInFindGrid/#" + std::to_string(item)); }
-    // A plain tap at the centre of an object under an overlay (tap-object refuses a covered
-    // point and ends the run): the overlay, not the script, must keep it from the object.
-    bool TapUnder(const std::string& path) {
-        GameObject* o = host_->Find(path);
-        if (!o) {
-            ADD_FAILURE() << "no " << path;
-            return false;
-        }
-        const Rect r = host_->app().ui()->DesignRect(*o);
-        return host_->Run("tap " + std::to_string(r.x + r.width / 2) + " " +
-                          std::to_string(r.y + r.height / 2));
-    }
-    bool Flew(int item) { return SentEvent("CUSTOM", "PD-L56-F" + std::to_string(item + 1), "1.0.0"); }
     void Hint() {
         EventManager::DispatchEvent(EventName::FindItemsTips);
         host_->Wait(0.7);
