@@ -2,8 +2,9 @@
 //   content/Atlas/StageList/<board>.1.png  the picture at zoom 1, scaled down (the stage list's button)
 //   content/Atlas/StageList/<board>.2.png  the same, darkened and desaturated (a locked level)
 //   docs/board-contact-sheet.png           all boards in level order, at thumbnail size
-// With --pages DIR it instead writes DIR/page<K>.png, four boards a page in level order at half size,
-// and DIR/level<N>.png, each board's whole picture at zoom 1: to look boards over by eye.
+// With --pages DIR [CONTENT] it instead writes DIR/page<K>.png, four boards a page in level order at
+// half size, and DIR/level<N>.png, each board's whole picture at zoom 1: to look boards over by eye
+// (CONTENT: a content folder written by make-boards --out, in place of the repository's).
 // With --luma it instead measures every emoji picture (lightness of its ink, how much of its box it
 // fills, its mean colour and its coverage on a 16 x 16 grid) into tools/make-boards/emoji-luma.json,
 // which make-boards uses to pick items that stand out, find lookalikes and measure what hides them.
@@ -22,6 +23,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/host/TestHost.h"
 #include "engine/resources/RasterCache.h"
+#include "engine/resources/Resources.h"
 #include "game/GameApp.h"
 #include "game/boards/FindItemsContent.h"
 
@@ -280,6 +282,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "board-thumbs: --pages needs a folder\n");
             return 2;
         }
+        if (argc > 3) eng::Resources::SetRoot(argv[3]);
         return Pages(argv[2]);
     }
     return Thumbs(root);

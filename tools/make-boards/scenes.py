@@ -326,6 +326,16 @@ def room(c, rng, theme, variant):
                 c.rect(fx - 20, floor_y + 330, 420, 26, "#6a5a50", rx=4)
                 zones.append(("shelf", fx, fx + 380, floor_y + 356, 170, 1.0))
                 shelves = [(fx + 20, fx + 360, floor_y + 600), (fx + 40, fx + 340, floor_y + 820)]
+                # An old sideboard under the window, a shelf between them: the room's other half
+                # holds things too.
+                sx = max(40, wx - 40)
+                c.rect(sx, floor_y, 380, 230, "#3a2f2a", rx=6)
+                for k in range(2):
+                    c.rect(sx + 20 + k * 175, floor_y + 20, 165, 180, "#4a3d36", rx=4)
+                    c.rect(sx + 90 + k * 175, floor_y + 110, 24, 10, "#8a7a60", rx=4)
+                c.rect(sx - 10, floor_y + 226, 400, 18, "#5a4a42", rx=4)
+                zones.append(("shelf", sx, sx + 380, floor_y + 244, 190, 1.0))
+                shelves.append((sx + 10, sx + 370, floor_y + 450))
             else:
                 bx = 620 if wx < 500 else 60
                 c.rect(bx, floor_y, 400, 560, shade(wood, 0.9), rx=6)

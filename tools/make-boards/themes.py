@@ -48,10 +48,10 @@ THEMES = {
     "night-sky": {
         "scene": "night",
         "palette": ["#0d1640", "#2a2f7a", "#1b2a3a", "#101c28", "#ffe08a"],
-        "pool": ["crescent-moon", "star", "glowing-star", "comet", "rabbit", "badger", "deer", "rock",
+        "pool": ["star", "glowing-star", "comet", "rabbit", "badger", "deer", "rock",
                  "open-book", "evergreen-tree", "mushroom", "snail", "wood", "fallen-leaf",
                  "telescope", "owl", "bat", "sparkles",
-                 "cloud", "red-paper-lantern",
+                 "cloud",
                  "candle", "black-cat", "cat", "fox", "hedgehog", "mouse",
                  "raccoon", "tent", "hot-beverage", "wolf", "blackbird"],
     },
@@ -131,7 +131,7 @@ THEMES = {
         "pool": ["snowflake", "snowman", "gloves", "scarf", "coat", "ice-skate", "skis", "sled",
                  "hot-beverage", "christmas-tree", "wrapped-gift", "bell", "penguin",
                  "polar-bear", "evergreen-tree", "ice", "ice-hockey", "curling-stone",
-                 "pine-decoration", "star", "cookie", "deer", "socks", "mrs-claus",
+                 "pine-decoration", "cookie", "deer", "socks",
                  "snowman-without-snow", "cloud-with-snow", "ribbon", "sparkles", "fox", "rabbit", "bird",
                  "boar"],
     },
@@ -198,7 +198,7 @@ THEMES = {
         "scene": "room", "furniture": "haunted",
         "palette": ["#2e2a3f", "#3d3654", "#4a3a34", "#231f2e", "#f28a2a"],
         "pool": ["jack-o-lantern", "ghost", "bat", "spider", "spider-web", "skull", "candle",
-                 "crystal-ball", "magic-wand", "black-cat", "owl", "crescent-moon", "broom", "coffin",
+                 "crystal-ball", "magic-wand", "black-cat", "owl", "broom", "coffin",
                  "headstone", "candy", "lollipop", "mushroom", "alembic", "key", "old-key", "chains",
                  "wilted-flower", "blackbird", "mouse", "rat", "pot-of-food", "funeral-urn",
                  "mirror", "hourglass-done", "scroll", "bone"],
@@ -247,7 +247,7 @@ FLYERS = {
     "ghost", "blackbird", "dove", "eagle", "parrot", "fly", "mosquito", "ladybug", "lady-beetle",
     "cloud-with-snow", "sun", "flying-disc", "musical-note", "musical-notes",
     "bubbles", "maple-leaf",
-    "fallen-leaf", "leaf-fluttering-in-wind", "cherry-blossom",
+    "leaf-fluttering-in-wind", "cherry-blossom",
 }
 
 # Pictures that can hang from a rail, a hook or an awning's edge.
@@ -305,7 +305,10 @@ FLOOR = {
     "wardrobe": {"high-heeled-shoe", "flat-shoe", "running-shoe", "hiking-boot", "ballet-shoes", "backpack",
                  "handbag", "clutch-bag", "purse", "socks", "closed-umbrella", "t-shirt", "jeans", "scarf",
                  "gloves", "shorts"},
-    "kitchen": {"potato", "onion", "garlic", "canned-food", "jar", "pot-of-food", "honey-pot", "carrot"},
+    "kitchen": {"potato", "onion", "garlic", "canned-food", "carrot", "jar", "pot-of-food", "honey-pot",
+                "salt", "egg", "bread", "baguette-bread", "cucumber", "broccoli", "bell-pepper"},
+    "bakery": {"coconut", "chestnut", "peanuts", "honey-pot", "egg", "bread", "baguette-bread", "pretzel",
+               "glass-of-milk", "teapot", "flatbread"},
 }
 
 # Pictures that swim or drift in water scenes; everything else there lies on the bottom.
@@ -315,6 +318,10 @@ SWIMMERS = {"tropical-fish", "fish", "blowfish", "octopus", "squid", "jellyfish"
 # Pictures that may lie on open water (a harbour's or a beach's sea).
 FLOATERS = {"ship", "sailboat", "canoe", "motor-boat", "passenger-ship", "ring-buoy", "seal",
             "duck", "swan", "speedboat", "ferry", "spouting-whale", "dolphin"}
+
+# Swimmers that never lie on the seabed: in water scenes they only swim.
+OPEN_WATER = {"tropical-fish", "fish", "blowfish", "jellyfish", "shark", "dolphin", "whale", "seal", "squid",
+              "bubbles", "spouting-whale"}
 
 # Pictures a player could take for one another (same shape, or only the colour differs). A board
 # never hides one of a group while another of it lies around as clutter, nor hides two of a group.
