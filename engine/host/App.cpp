@@ -28,6 +28,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/DiskCache.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -125,6 +126,10 @@ bool App::Init() {
     }
     started_ = true;
     if (!options_.contentDir.empty()) Resources::SetRoot(options_.contentDir);
+    // Pictures decoded or rasterised on an earlier run; the game runs the same without them.
+    if (options_.diskCache)
+        DiskCache::Instance().Open(options_.cacheDir.empty() ? DiskCache::DefaultFolder(config_.identifier)
+                                                             : std::filesystem::path(options_.cacheDir));
     Screen::Set(options_.width, options_.height, options_.dpi);
     // The run's own clock and input, fresh: nothing an earlier run set or held reaches this one.
     time_ = std::make_unique<TimeState>();
@@ -402,6 +407,7 @@ void App::Shutdown() {
     net::HttpPump::SetSlot(nullptr);
     // Caches, audio and the window.
     Resources::Clear();
+    DiskCache::Instance().Close();  // after the entries still queued are written
     AudioClip::ClearCache();
     AudioSystem::Shutdown();
     renderer_.reset();

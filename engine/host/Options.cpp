@@ -20,6 +20,7 @@ bool ParseDouble(const std::string& s, double& out) {
 const char* OptionsUsage() {
     return "Switches:\n"
            "  --data-dir DIR      persistent data folder (default: XDG data home)\n"
+           "  --cache-dir DIR     folder of decoded and rasterised pictures (default: XDG cache home)\n"
            "  --content DIR       resource root (default: the source content/)\n"
            "  --locale TAG        system locale as a BCP 47 tag\n"
            "  --headless          no window (offscreen video driver); implied without a display\n"
@@ -57,6 +58,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.help = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--cache-dir") {
+            if (!value(o.cacheDir)) return std::nullopt;
         } else if (a == "--content") {
             if (!value(o.contentDir)) return std::nullopt;
         } else if (a == "--locale") {

@@ -8,6 +8,8 @@ namespace eng {
 
 struct Options {
     std::string dataDir;              // --data-dir
+    std::string cacheDir;             // --cache-dir (empty: the platform's cache folder)
+    bool diskCache = true;            // false: no disk cache at all (the test host's default)
     std::string contentDir;           // --content
     std::string locale;               // --locale
     bool headless = false;            // --headless, or no display

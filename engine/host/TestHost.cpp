@@ -83,6 +83,8 @@ TestHost::TestHost(Setup setup) : setup_(std::move(setup)) {
     });
     Options o;
     o.dataDir = dataDir_;
+    o.cacheDir = setup_.cacheDir;
+    o.diskCache = !setup_.cacheDir.empty();
     o.locale = setup_.locale;
     o.headless = true;
     o.fixedDt = setup_.dt;

@@ -41,7 +41,8 @@ public:
     };
 
     struct Setup {
-        std::string dataDir;  // empty: a fresh temporary folder, removed afterwards
+        std::string dataDir;   // empty: a fresh temporary folder, removed afterwards
+        std::string cacheDir;  // the disk cache's folder; empty: no disk cache
         double dt = 1.0 / 60.0;
         int64_t wallClock = 1767225600;  // 2026-01-01 00:00:00 UTC; advances with engine time
         std::string locale = "en-US";

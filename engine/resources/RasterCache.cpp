@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/DiskCache.h"
 #include "engine/resources/SvgRaster.h"
 #include "engine/resources/WorkerPool.h"
 
@@ -20,8 +21,11 @@ struct RasterCache::Job {
     Key key;
     int levelW = 0, levelH = 0, x = 0, y = 0, w = 0, h = 0;
     std::atomic<bool> cancelled{false};
+    // A raster waited for before a first frame is kept on disk too, under diskKey.
+    bool persist = false;
+    PixelKey diskKey;
     // Written by the worker before the job is handed back.
-    bool ok = false, skipped = false;
+    bool ok = false, skipped = false, fromDisk = false;
     std::vector<uint8_t> pixels;
     TexelCoverage coverage;  // measured on the worker, so the main thread need not
     std::string error;
@@ -93,6 +97,12 @@ void RasterCache::Submit(Entry& e, const Job& geometry, bool urgent) {
     job->y = geometry.y;
     job->w = geometry.w;
     job->h = geometry.h;
+    // Zoomed tiles come and go with a pinch; only the rasters a first frame waits for go to disk.
+    job->persist = urgent && !e.path.empty() && DiskCache::Instance().enabled();
+    if (job->persist)
+        job->diskKey = {e.path + "@" + std::to_string(job->levelW) + "x" + std::to_string(job->levelH) + "+" +
+                            std::to_string(job->x) + "," + std::to_string(job->y),
+                        e.svg->contentHash(), job->w, job->h};
     if (!e.job) ++inFlight_;
     e.job = job;
     if (!pool_) {
@@ -110,8 +120,13 @@ void RasterCache::Submit(Entry& e, const Job& geometry, bool urgent) {
             if (job->cancelled) {
                 job->skipped = true;
             } else {
-                job->ok = job->svg->Rasterise(job->levelW, job->levelH, job->x, job->y, job->w, job->h,
-                                              job->pixels, job->error);
+                if (job->persist) {
+                    job->pixels.resize(job->diskKey.bytes());
+                    job->ok = job->fromDisk = DiskCache::Instance().Load(job->diskKey, job->pixels.data());
+                }
+                if (!job->ok)
+                    job->ok = job->svg->Rasterise(job->levelW, job->levelH, job->x, job->y, job->w, job->h,
+                                                  job->pixels, job->error);
                 if (job->ok) job->coverage = MeasureCoverage(job->pixels.data(), job->w, job->h, job->w * 4);
             }
             {
@@ -187,6 +202,9 @@ bool RasterCache::Upload(const std::shared_ptr<Job>& job) {
         e->tile = std::move(tile);
         e->lastUsed = frame_;
         bytes_ += static_cast<size_t>(job->w) * job->h * 4;
+        ++(job->fromDisk ? counts_.fromDisk : counts_.rasterised);
+        // Written by the disk cache's own thread; the texture has what it needs of the pixels.
+        if (job->persist && !job->fromDisk) DiskCache::Instance().Store(job->diskKey, std::move(job->pixels));
     }
     Settle(*e);
     return true;

@@ -4,6 +4,7 @@
 // on the main thread in Pump, a few megabytes a frame so that a zoom never stalls one. Urgent
 // requests (art about to be drawn for the first time) are waited for in FinishUrgent instead.
 // Tiles no image holds stay cached, least recently used dropped first, within a byte budget.
+// Urgent tiles are read from the DiskCache when it has them, and written to it once made.
 // Main thread only.
 #include <condition_variable>
 #include <cstddef>
@@ -58,6 +59,11 @@ public:
     void SetBudget(size_t idle, size_t uploadPerFrame);
     // Drops every tile (images keep the ones they hold).
     void Clear();
+    // Tiles made since the start: rasterised here, or read from the disk cache.
+    struct Counts {
+        int rasterised = 0, fromDisk = 0;
+    };
+    const Counts& counts() const { return counts_; }
 
 private:
     struct Job;
@@ -84,6 +90,7 @@ private:
     int urgentPending_ = 0;
     int inFlight_ = 0;  // entries with a job
     size_t bytes_ = 0;
+    Counts counts_;
     size_t idleBudget_ = kIdleBudget;
     size_t uploadBudget_ = kUploadBudget;
 

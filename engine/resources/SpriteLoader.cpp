@@ -5,12 +5,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/ContentHash.h"
+#include "engine/resources/DiskCache.h"
 #include "engine/resources/WorkerPool.h"
 
 namespace eng::SpriteLoader {
@@ -47,6 +52,33 @@ SurfacePtr Decode(const std::filesystem::path& file, const std::string& resource
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) Log::Error("LoadSprite('" + resourcePath + "'): cannot convert to RGBA: " + SDL_GetError());
     return rgba;
+}
+
+bool ReadBytes(const std::filesystem::path& file, std::vector<uint8_t>& out) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    uint8_t buf[64 * 1024];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.insert(out.end(), buf, buf + n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+// A PNG's size from its header chunk, which the format puts first; false when it is not a PNG.
+bool PngSize(const std::vector<uint8_t>& png, int& w, int& h) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (png.size() < 24 || std::memcmp(png.data(), kSignature, 8) != 0 ||
+        std::memcmp(png.data() + 12, "IHDR", 4) != 0)
+        return false;
+    auto be32 = [&](size_t at) {
+        return (uint32_t{png[at]} << 24) | (uint32_t{png[at + 1]} << 16) | (uint32_t{png[at + 2]} << 8) |
+               png[at + 3];
+    };
+    const uint32_t pw = be32(16), ph = be32(20);
+    if (pw == 0 || ph == 0 || pw > 65536 || ph > 65536) return false;
+    w = static_cast<int>(pw);
+    h = static_cast<int>(ph);
+    return true;
 }
 
 }  // namespace
@@ -113,13 +145,35 @@ std::vector<SpritePtr> LoadPngs(const std::vector<PngFile>& files) {
     std::vector<std::string> errors(files.size());
     std::atomic<size_t> next{0};
     // Decoding only reads files and writes its own surface; the log is written afterwards, here.
+    DiskCache& disk = DiskCache::Instance();
     auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < files.size();) {
-            SDL_RWops* rw = SDL_RWFromFile(files[i].file.string().c_str(), "rb");
+            std::vector<uint8_t> bytes;
+            if (!ReadBytes(files[i].file, bytes)) {
+                errors[i] = "cannot open the file: " + files[i].file.filename().string() + ": " +
+                            std::strerror(errno);
+                continue;
+            }
+            // The disk cache holds the decoded pixels under the file's content hash and size.
+            PixelKey key;
+            if (disk.enabled() && PngSize(bytes, key.width, key.height)) {
+                key.name = "png:" + files[i].resourcePath;
+                key.sourceHash = ContentHash(bytes.data(), bytes.size());
+                SurfacePtr s(
+                    SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_RGBA32));
+                if (s && !SDL_MUSTLOCK(s.get()) &&
+                    static_cast<size_t>(s->pitch) == static_cast<size_t>(key.width) * 4 &&
+                    disk.Load(key, static_cast<uint8_t*>(s->pixels))) {
+                    coverage[i] =
+                        MeasureCoverage(static_cast<const uint8_t*>(s->pixels), s->w, s->h, s->pitch);
+                    decoded[i] = std::move(s);
+                    continue;
+                }
+            }
+            SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
             SDL_Surface* raw = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
             if (!raw) {
-                errors[i] = std::string(rw ? "cannot decode " : "cannot open the file: ") +
-                            files[i].file.filename().string() + ": " + (rw ? IMG_GetError() : SDL_GetError());
+                errors[i] = "cannot decode " + files[i].file.filename().string() + ": " + IMG_GetError();
                 continue;
             }
             SurfacePtr s(raw);
@@ -131,8 +185,17 @@ std::vector<SpritePtr> LoadPngs(const std::vector<PngFile>& files) {
                 s.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
                 if (!s) errors[i] = std::string("cannot convert to RGBA: ") + SDL_GetError();
             }
-            if (s && !SDL_MUSTLOCK(s.get()))
-                coverage[i] = MeasureCoverage(static_cast<const uint8_t*>(s->pixels), s->w, s->h, s->pitch);
+            if (s && !SDL_MUSTLOCK(s.get())) {
+                const auto* px = static_cast<const uint8_t*>(s->pixels);
+                coverage[i] = MeasureCoverage(px, s->w, s->h, s->pitch);
+                if (!key.name.empty() && s->w == key.width && s->h == key.height) {
+                    const size_t row = static_cast<size_t>(s->w) * 4;
+                    std::vector<uint8_t> packed(key.bytes());
+                    for (int y = 0; y < s->h; ++y)
+                        std::memcpy(packed.data() + y * row, px + static_cast<ptrdiff_t>(y) * s->pitch, row);
+                    disk.Store(std::move(key), std::move(packed));
+                }
+            }
             decoded[i] = std::move(s);
         }
     };

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/core/FloatChars.h"
+#include "engine/resources/ContentHash.h"
 
 namespace eng {
 
@@ -81,6 +82,7 @@ std::shared_ptr<const SvgRaster> SvgRaster::Parse(std::string_view text, std::st
         return nullptr;
     }
     auto svg = std::make_shared<SvgRaster>();
+    svg->contentHash_ = ContentHash(text);
     svg->head_ = std::string(text.substr(0, root + 4));
     float width = 0, height = 0;
     bool hasW = false, hasH = false, hasBox = false;

@@ -18,6 +18,8 @@ public:
 
     // The picture's own size in pixels: its width and height, else its viewBox's.
     Vec2 size() const { return size_; }
+    // A hash of the whole text: rasters cached on disk are valid only for the same source.
+    uint64_t contentHash() const { return contentHash_; }
 
     // Pixels [x, x + w) x [y, y + h) (y down) of the picture drawn at levelW x levelH, as RGBA rows
     // (straight alpha, pitch w * 4). False, with the fault in error, when it cannot be drawn.
@@ -30,6 +32,7 @@ private:
     std::string tail_;   // from the root tag's end on
     Rect viewBox_;       // user units, y down
     Vec2 size_;
+    uint64_t contentHash_ = 0;
 };
 
 }  // namespace eng

@@ -80,6 +80,9 @@ TEST(Options, ParsesSwitchesAndRejectsBadValues) {
     EXPECT_TRUE(o->stats);
     EXPECT_EQ(o->maxFps, 0);
     EXPECT_EQ(ParseOptions({}, error)->maxFps, -1) << "the game's rate unless asked";
+    EXPECT_EQ(ParseOptions({"--cache-dir", "c"}, error)->cacheDir, "c");
+    EXPECT_TRUE(ParseOptions({}, error)->cacheDir.empty()) << "the platform's cache folder unless asked";
+    EXPECT_FALSE(ParseOptions({"--cache-dir"}, error));
 
     const std::vector<std::vector<std::string>> bad = {
         {"--frames", "0"},    {"--frames"}, {"--size", "100"},   {"--size", "10x10"},
