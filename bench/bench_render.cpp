@@ -1,9 +1,12 @@
 // One frame at 1080 x 1920 of 300 sprites (alpha, some rotated), 20 texts and a scroll view, drawn
 // through the engine, against a hand-written SDL loop that draws the identical quads with the same
-// renderer in the same process. Each frame is finished (a pixel read back) before it is timed.
+// renderer in the same process, frame about frame. Each frame is finished (a pixel read back)
+// before it is timed.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -155,36 +158,22 @@ Fixture& Get() {
     return f;
 }
 
-void BM_EngineFrame(benchmark::State& state) {
-    Fixture& f = Get();
-    if (!f.ok) {
-        state.SkipWithError("no renderer");
-        return;
-    }
-    for (auto _ : state) {
-        f.renderer->BeginFrame(Color::Black());
-        f.scene->Frame();
-        f.renderer->Finish();
-        f.renderer->Present();
-    }
-    state.counters["draw_calls"] = static_cast<double>(f.ui->drawList().commands.size());
-    const CullStats c = f.renderer->lastCull();
-    state.counters["pieces_in"] = c.drawsIn;
-    state.counters["pieces_out"] = c.drawsOut;
-    state.counters["unblended"] = c.unblended;
-    state.counters["fill_in"] = c.pixelsIn / (1080.0 * 1920.0);  // screens' worth of pixels
-    state.counters["fill_out"] = c.pixelsOut / (1080.0 * 1920.0);
-}
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_HandWrittenSdlFrame(benchmark::State& state) {
+// The engine's frame and the hand-written loop's, frame about frame, so that a busy machine weighs
+// on both alike; each frame is timed alone and the medians compared.
+void BM_EngineAgainstHandWritten(benchmark::State& state) {
     Fixture& f = Get();
     if (!f.ok) {
         state.SkipWithError("no renderer");
         return;
     }
     auto* r = SDL_GetRenderer(static_cast<SDL_Window*>(f.renderer->nativeWindow()));
-    for (auto _ : state) {
+    auto engineFrame = [&] {
+        f.renderer->BeginFrame(Color::Black());
+        f.scene->Frame();
+        f.renderer->Finish();
+        f.renderer->Present();
+    };
+    auto handFrame = [&] {
         f.renderer->BeginFrame(Color::Black());
         for (const HandQuad& q : f.quads) {
             SDL_RenderSetClipRect(r, q.clipped ? &f.clip : nullptr);
@@ -195,14 +184,39 @@ void BM_HandWrittenSdlFrame(benchmark::State& state) {
         SDL_RenderSetClipRect(r, nullptr);
         f.renderer->Finish();
         f.renderer->Present();
+        for (const HandQuad& q : f.quads) {  // leave the shared textures as the engine expects them
+            SDL_SetTextureColorMod(q.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(q.texture, 255);
+        }
+    };
+    auto ms = [](auto t0) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
+    std::vector<double> engine, hand;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        engineFrame();
+        engine.push_back(ms(t0));
+        t0 = std::chrono::steady_clock::now();
+        handFrame();
+        hand.push_back(ms(t0));
     }
-    for (const HandQuad& q : f.quads) {  // leave the shared textures as the engine expects them
-        SDL_SetTextureColorMod(q.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(q.texture, 255);
-    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    };
+    state.counters["engine_ms"] = median(engine);
+    state.counters["hand_ms"] = median(hand);
+    state.counters["draw_calls"] = static_cast<double>(f.ui->drawList().commands.size());
     state.counters["quads"] = static_cast<double>(f.quads.size());
+    const CullStats c = f.renderer->lastCull();
+    state.counters["pieces_in"] = c.drawsIn;
+    state.counters["pieces_out"] = c.drawsOut;
+    state.counters["unblended"] = c.unblended;
+    state.counters["fill_in"] = c.pixelsIn / (1080.0 * 1920.0);  // screens' worth of pixels
+    state.counters["fill_out"] = c.pixelsOut / (1080.0 * 1920.0);
 }
-BENCHMARK(BM_HandWrittenSdlFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EngineAgainstHandWritten)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 

@@ -9,6 +9,10 @@ namespace {
 
 constexpr float kEps = 1.0f / 256;  // below the rasteriser's sub-pixel step
 constexpr size_t kMaxOccluders = 32;
+constexpr size_t kMaxParts = 8;
+constexpr int kMaxLooks = 64;  // pieces a piece is checked against when it moves back to join a run       //
+                               // boxes a draw's visible part may be cut into
+constexpr double kMinHidden = 1024;  // pixels a cut must save to be worth more pieces
 
 using V2 = DrawCuller::V2;
 
@@ -280,34 +284,56 @@ void DrawCuller::Prepare(Piece& p, const DrawList& in, const CullView& view) {
 }
 
 void DrawCuller::Occlude(Piece& p) {
-    Box& v = p.visible;
-    bool changed = true;
-    for (int round = 0; changed && round < 4 && !v.empty(); ++round) {
-        changed = false;
-        for (const Box& o : occluders_) {
-            if (o.x1 <= v.x0 || o.x0 >= v.x1 || o.y1 <= v.y0 || o.y0 >= v.y1) continue;
-            const bool spansX = o.x0 <= v.x0 && o.x1 >= v.x1, spansY = o.y0 <= v.y0 && o.y1 >= v.y1;
-            if (spansX && spansY) {
-                v = {};
-                return;
-            }
-            // A band across the whole box: the box shrinks to what is left beside it.
-            if (spansX && o.y0 <= v.y0) {
-                v.y0 = o.y1;
-                changed = true;
-            } else if (spansX && o.y1 >= v.y1) {
-                v.y1 = o.y0;
-                changed = true;
-            } else if (spansY && o.x0 <= v.x0) {
-                v.x0 = o.x1;
-                changed = true;
-            } else if (spansY && o.x1 >= v.x1) {
-                v.x1 = o.x0;
-                changed = true;
-            }
-            if (v.empty()) return;
+    // What is left of the box once each later opaque box is taken away: a few disjoint boxes (a
+    // box less another is at most four: the bands above and below, the parts left and right).
+    p.rectFirst = static_cast<uint32_t>(rects_.size());
+    p.rectCount = 0;
+    if (p.visible.empty()) return;
+    rects_.push_back(p.visible);
+    auto overlaps = [](const Box& a, const Box& b) {
+        return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+    };
+    for (const Box& o : occluders_) {
+        const size_t first = p.rectFirst, n = rects_.size() - first;
+        double hidden = 0;
+        long grow = 0;  // parts it would add
+        for (size_t i = first; i < rects_.size(); ++i) {
+            const Box& r = rects_[i];
+            if (!overlaps(r, o)) continue;
+            hidden += double(std::min(r.x1, o.x1) - std::max(r.x0, o.x0)) *
+                      double(std::min(r.y1, o.y1) - std::max(r.y0, o.y0));
+            grow += long(o.y0 > r.y0) + long(o.y1 < r.y1) + long(o.x0 > r.x0) + long(o.x1 < r.x1) - 1;
         }
+        if (hidden == 0) continue;
+        // Drawing a few hidden pixels costs less than the extra pieces; past a few parts the
+        // rest is drawn under the occluder (the picture is the same either way).
+        if (long(n) + grow > long(kMaxParts) || (grow > 0 && hidden < kMinHidden)) continue;
+        scratch_.clear();
+        for (size_t i = first; i < rects_.size(); ++i) {
+            const Box r = rects_[i];
+            if (!overlaps(r, o)) {
+                scratch_.push_back(r);
+                continue;
+            }
+            const int y0 = std::max(r.y0, o.y0), y1 = std::min(r.y1, o.y1);
+            if (o.y0 > r.y0) scratch_.push_back({r.x0, r.y0, r.x1, o.y0});
+            if (o.y1 < r.y1) scratch_.push_back({r.x0, o.y1, r.x1, r.y1});
+            if (o.x0 > r.x0) scratch_.push_back({r.x0, y0, o.x0, y1});
+            if (o.x1 < r.x1) scratch_.push_back({o.x1, y0, r.x1, y1});
+        }
+        rects_.resize(first);
+        rects_.insert(rects_.end(), scratch_.begin(), scratch_.end());
+        if (scratch_.empty()) break;
     }
+    p.rectCount = static_cast<uint32_t>(rects_.size() - p.rectFirst);
+    Box bounds{};
+    for (uint32_t i = 0; i < p.rectCount; ++i) {
+        const Box& r = rects_[p.rectFirst + i];
+        bounds = i == 0 ? r
+                        : Box{std::min(bounds.x0, r.x0), std::min(bounds.y0, r.y0), std::max(bounds.x1, r.x1),
+                              std::max(bounds.y1, r.y1)};
+    }
+    p.visible = bounds;
 }
 
 void DrawCuller::AddOccluder(Box b) {
@@ -341,9 +367,10 @@ void DrawCuller::AddOccluder(Box b) {
     if (smallest->area() < b.area()) *smallest = b;
 }
 
-void DrawCuller::CutTo(Piece& p, const CullView& view) {
+DrawCuller::Range DrawCuller::CutTo(const Piece& p, const Box& v) const {
     // The box's pixel edges back in list pixels, as ranges of a and b.
-    const Box& v = p.visible;
+    const CullView& view = view_;
+    Range r{p.a0, p.a1, p.b0, p.b1, p.cut};
     const float x0 = (float(v.x0) - view.offsetX) / view.scaleX,
                 x1 = (float(v.x1) - view.offsetX) / view.scaleX;
     const float y0 = (float(v.y0) - view.offsetY) / view.scaleY,
@@ -361,15 +388,68 @@ void DrawCuller::CutTo(Piece& p, const CullView& view) {
         }
     };
     if (p.e1.y == 0) {
-        limit(p.p0.x, p.e1.x, x0, x1, p.a0, p.a1, p.cut);
-        limit(p.p0.y, p.e2.y, y0, y1, p.b0, p.b1, p.cut);
+        limit(p.p0.x, p.e1.x, x0, x1, r.a0, r.a1, r.cut);
+        limit(p.p0.y, p.e2.y, y0, y1, r.b0, r.b1, r.cut);
     } else {
-        limit(p.p0.y, p.e1.y, y0, y1, p.a0, p.a1, p.cut);
-        limit(p.p0.x, p.e2.x, x0, x1, p.b0, p.b1, p.cut);
+        limit(p.p0.y, p.e1.y, y0, y1, r.a0, r.a1, r.cut);
+        limit(p.p0.x, p.e2.x, x0, x1, r.b0, r.b1, r.cut);
     }
+    return r;
 }
 
 void DrawCuller::Emit(const Piece& p, const DrawList& in, DrawList& out) {
+    if (!p.quad || !p.aligned) {
+        EmitWhole(p, p.blend, in, out);
+        stats_.pixelsOut += p.visible.area();
+        stats_.unblended += !p.blend;
+        return;
+    }
+    // Each part left, cut to its box.
+    for (uint32_t i = 0; i < p.rectCount; ++i) {
+        const Box& v = rects_[p.rectFirst + i];
+        stats_.pixelsOut += v.area();
+        const Range r = CutTo(p, v);
+        if (r.cut || p.rectCount > 1)
+            EmitQuad(p, r, p.blend, in, out);
+        else
+            EmitWhole(p, p.blend, in, out);
+    }
+    stats_.unblended += !p.blend;
+}
+
+void DrawCuller::EmitQuad(const Piece& p, const Range& r, bool blend, const DrawList& in, DrawList& out) {
+    const DrawCommand& src = in.commands[p.command];
+    if (out.commands.empty() || out.commands.back().texture != src.texture ||
+        !(out.commands.back().clip == src.clip) || out.commands.back().blend != blend)
+        out.commands.push_back({src.texture, src.clip, static_cast<uint32_t>(out.indices.size()), 0, blend});
+    DrawCommand& cmd = out.commands.back();
+    const int base = static_cast<int>(out.vertices.size());
+    // Corners (a, b) from the old corners: sides not cut keep their coordinates exactly (a pixel
+    // centre on a side stays on the side it was).
+    const Vertex* c[4];
+    for (int k = 0; k < 4; ++k) c[k] = &in.vertices[size_t(p.corner[k])];
+    auto lerp = [](const Vertex& from, const Vertex& to, float t, Vertex& v) {
+        if (t == 0) return void(v = from);
+        if (t == 1) return void(v = to);
+        v.x = from.x + t * (to.x - from.x);
+        v.y = from.y + t * (to.y - from.y);
+        v.u = from.u + t * (to.u - from.u);
+        v.v = from.v + t * (to.v - from.v);
+    };
+    const float as[4] = {r.a0, r.a1, r.a1, r.a0}, bs[4] = {r.b0, r.b0, r.b1, r.b1};
+    for (int k = 0; k < 4; ++k) {
+        // Along the side b = 0 (p to s1) and the side b = 1 (s2 to q), then across.
+        Vertex lo = *c[0], hi = *c[0], v = *c[0];
+        lerp(*c[0], *c[1], as[k], lo);
+        lerp(*c[3], *c[2], as[k], hi);
+        lerp(lo, hi, bs[k], v);
+        out.vertices.push_back(v);
+    }
+    for (int k : {0, 1, 2, 0, 2, 3}) out.indices.push_back(base + k);
+    cmd.indexCount += 6;
+}
+
+void DrawCuller::EmitWhole(const Piece& p, bool blend, const DrawList& in, DrawList& out) {
     const DrawCommand& src = in.commands[p.command];
     ClipRect clip = src.clip;
     if (p.scissor)
@@ -377,37 +457,10 @@ void DrawCuller::Emit(const Piece& p, const DrawList& in, DrawList& out) {
                 p.visible.y0 - static_cast<int>(view_.offsetY), p.visible.x1 - p.visible.x0,
                 p.visible.y1 - p.visible.y0};
     if (out.commands.empty() || out.commands.back().texture != src.texture ||
-        !(out.commands.back().clip == clip) || out.commands.back().blend != p.blend)
-        out.commands.push_back({src.texture, clip, static_cast<uint32_t>(out.indices.size()), 0, p.blend});
+        !(out.commands.back().clip == clip) || out.commands.back().blend != blend)
+        out.commands.push_back({src.texture, clip, static_cast<uint32_t>(out.indices.size()), 0, blend});
     DrawCommand& cmd = out.commands.back();
-    const int base = static_cast<int>(out.vertices.size());
-    if (p.quad && p.cut) {
-        // Corners (a, b) from the old corners: sides not cut keep their coordinates exactly (a
-        // pixel centre on a side stays on the side it was).
-        const Vertex* c[4];
-        for (int k = 0; k < 4; ++k) c[k] = &in.vertices[size_t(p.corner[k])];
-        auto lerp = [](const Vertex& from, const Vertex& to, float t, Vertex& v) {
-            if (t == 0) return void(v = from);
-            if (t == 1) return void(v = to);
-            v.x = from.x + t * (to.x - from.x);
-            v.y = from.y + t * (to.y - from.y);
-            v.u = from.u + t * (to.u - from.u);
-            v.v = from.v + t * (to.v - from.v);
-        };
-        const float as[4] = {p.a0, p.a1, p.a1, p.a0}, bs[4] = {p.b0, p.b0, p.b1, p.b1};
-        for (int k = 0; k < 4; ++k) {
-            // Along the side b = 0 (p to s1) and the side b = 1 (s2 to q), then across.
-            Vertex lo = *c[0], hi = *c[0], v = *c[0];
-            lerp(*c[0], *c[1], as[k], lo);
-            lerp(*c[3], *c[2], as[k], hi);
-            lerp(lo, hi, bs[k], v);
-            out.vertices.push_back(v);
-        }
-        for (int k : {0, 1, 2, 0, 2, 3}) out.indices.push_back(base + k);
-        cmd.indexCount += 6;
-        return;
-    }
-    // Whole: its own vertices, in the order first used.
+    // Its own vertices, in the order first used.
     const int* idx = in.indices.data() + p.first;
     auto [lo, hi] = std::minmax_element(idx, idx + p.count);
     remap_.assign(static_cast<size_t>(*hi - *lo + 1), -1);
@@ -429,12 +482,14 @@ void DrawCuller::Cull(const DrawList& in, const CullView& view, const uint32_t* 
     out.textures.clear();
     stats_ = {};
     view_ = view;
+    clearTo_ = false;
     margin_ = (view.scaleX == 1 && view.scaleY == 1 && view.offsetX == std::floor(view.offsetX) &&
                view.offsetY == std::floor(view.offsetY))
                   ? 0.0f
                   : 1.0f;
     Collect(in);
     occluders_.clear();
+    rects_.clear();
     // Back to front: what later draws hide is known before each draw is looked at.
     for (auto it = pieces_.rbegin(); it != pieces_.rend(); ++it) {
         Piece& p = *it;
@@ -442,17 +497,38 @@ void DrawCuller::Cull(const DrawList& in, const CullView& view, const uint32_t* 
         stats_.drawsIn++;
         stats_.pixelsIn += p.seen.area();
         Occlude(p);
-        p.keep = !p.visible.empty();
+        p.keep = p.rectCount > 0;
         AddOccluder(p.cover);
+    }
+    size_t clearedBy = pieces_.size();
+    if (clear) {
+        // A first draw that paints every pixel of the target with one opaque colour is a clear
+        // (much cheaper than drawing it), when list pixels are the target's.
+        for (Piece& p : pieces_) {
+            if (!p.keep) continue;
+            const Box all{0, 0, view.width, view.height};
+            if (margin_ == 0 && view.offsetX == 0 && view.offsetY == 0 && p.quad && p.aligned && !p.blend &&
+                p.color != *clear &&  // the clear's own colour: left out below
+                !in.commands[p.command].texture && p.cover.x0 <= all.x0 && p.cover.y0 <= all.y0 &&
+                p.cover.x1 >= all.x1 && p.cover.y1 >= all.y1) {
+                p.keep = false;
+                clearTo_ = true;
+                clearColor_ = p.color;
+                clearedBy = static_cast<size_t>(&p - pieces_.data());
+            }
+            break;
+        }
     }
     // A fill of the colour every pixel already holds changes nothing, when nothing before it
     // drew where it draws (hidden or not).
-    if (clear) {
+    const uint32_t* cleared = clearTo_ ? &clearColor_ : clear;
+    if (cleared) {
         for (size_t i = 0; i < pieces_.size(); ++i) {
             Piece& p = pieces_[i];
-            if (!p.keep || !p.quad || in.commands[p.command].texture || p.color != *clear) continue;
+            if (!p.keep || !p.quad || in.commands[p.command].texture || p.color != *cleared) continue;
             bool under = false;
             for (size_t j = 0; j < i && !under; ++j) {
+                if (j == clearedBy) continue;  // the clear itself
                 const Box& s = pieces_[j].seen;
                 under = !s.empty() && s.x0 < p.seen.x1 && p.seen.x0 < s.x1 && s.y0 < p.seen.y1 &&
                         p.seen.y0 < s.y1;
@@ -462,16 +538,56 @@ void DrawCuller::Cull(const DrawList& in, const CullView& view, const uint32_t* 
     }
     for (Piece& p : pieces_) {
         if (!p.keep) continue;
-        if (p.quad && p.aligned) {
-            CutTo(p, view);
-        } else if (margin_ == 0 && p.visible.area() < p.box.area() * 0.9 &&
-                   p.box.area() - p.visible.area() > 2000) {
+        if (!(p.quad && p.aligned) && margin_ == 0 && p.visible.area() < p.box.area() * 0.9 &&
+            p.box.area() - p.visible.area() > 2000) {
             p.scissor = true;  // cut by the clip rectangle instead (list pixels are target pixels here)
         }
+        p.drawn = (p.quad && p.aligned) || p.scissor ? p.visible : p.box;
         stats_.drawsOut++;
-        stats_.pixelsOut += p.visible.area();
-        stats_.unblended += !p.blend;
-        Emit(p, in, out);
+    }
+    Batches(in);
+    for (const Batch& b : batches_)
+        for (int i = b.first; i >= 0; i = pieces_[size_t(i)].next) Emit(pieces_[size_t(i)], in, out);
+    stats_.commands = static_cast<int>(out.commands.size());
+    stats_.cleared = clearTo_;
+}
+
+void DrawCuller::Batches(const DrawList& in) {
+    batches_.clear();
+    auto overlaps = [](const Box& a, const Box& b) {
+        return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+    };
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+        Piece& p = pieces_[i];
+        if (!p.keep) continue;
+        p.next = -1;
+        const DrawCommand& cmd = in.commands[p.command];
+        ClipRect clip = cmd.clip;
+        if (p.scissor)
+            clip = {p.visible.x0 - static_cast<int>(view_.offsetX),
+                    p.visible.y0 - static_cast<int>(view_.offsetY), p.visible.x1 - p.visible.x0,
+                    p.visible.y1 - p.visible.y0};
+        // Drawn pixels apart from each other's come out the same in either order: the piece moves
+        // back past runs it does not touch to the last one it can join.
+        int looked = 0;
+        bool joined = false;
+        for (size_t k = batches_.size(); k-- > 0;) {
+            Batch& b = batches_[k];
+            if (b.texture == cmd.texture && b.clip == clip && b.blend == p.blend) {
+                pieces_[size_t(b.last)].next = static_cast<int>(i);
+                b.last = static_cast<int>(i);
+                joined = true;
+                break;
+            }
+            bool touches = false;
+            for (int j = b.first; j >= 0 && !touches; j = pieces_[size_t(j)].next) {
+                touches = overlaps(pieces_[size_t(j)].drawn, p.drawn);
+                ++looked;
+            }
+            if (touches || looked > kMaxLooks) break;
+        }
+        if (!joined)
+            batches_.push_back({cmd.texture, clip, p.blend, static_cast<int>(i), static_cast<int>(i)});
     }
 }
 

@@ -267,6 +267,13 @@ void SdlRenderer::Draw(const DrawList& list) {
     // Malformed commands are reported as the naive path reports them; the culler leaves them out.
     ReportMalformed(list);
     culler_.Cull(list, view, drawnSinceClear_ ? nullptr : &clearColor_, culled_);
+    if (const uint32_t* c = culler_.clearTo()) {
+        // The list's first draw filled the whole target: cleared to its colour instead.
+        SetClip({});
+        SDL_SetRenderDrawColor(renderer_, *c & 0xff, (*c >> 8) & 0xff, (*c >> 16) & 0xff, *c >> 24);
+        SDL_RenderClear(renderer_);
+        clearColor_ = *c;
+    }
     DrawCommands(culled_);
     drawnSinceClear_ = true;
 }

@@ -1,6 +1,6 @@
 // The culled path against the naive one on the same lists: random scenes of opaque, transparent,
-// soft-edged, rotated, clipped and tinted quads and loose triangles must come out the same to
-// 1/255 a channel, and the culler must really leave out what is hidden.
+// soft-edged, rotated, clipped and tinted quads, loose triangles and backdrops must come out the
+// same to 1/255 a channel, and the culler must really leave out what is hidden.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -127,10 +127,17 @@ TEST_F(DrawCullerTest, RandomScenesLookTheSameCulledAndNaive) {
     std::mt19937 rng(1234);
     auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-    int left = 0, cut = 0, unblended = 0, drawn = 0;
+    int left = 0, cut = 0, unblended = 0, drawn = 0, joined = 0, cleared = 0;
     for (int scene = 0; scene < 60; ++scene) {
         DrawList list;
         const Color clear = scene % 3 ? Color::Black() : Color{0.2f, 0.4f, 0.6f, 1};
+        if (scene % 4 == 1) {
+            // A backdrop over the whole screen (or nearly all of it) first.
+            const float x1 = scene % 8 == 1 ? kW : kW - 0.75f;
+            const Vec2 pos[4] = {{0, 0}, {x1, 0}, {x1, kH}, {0, kH}};
+            const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            list.AddQuad(nullptr, {}, pos, uv, Color{uni(0, 1), uni(0, 1), uni(0, 1), 1}.Packed());
+        }
         const int n = 4 + pick(16);
         for (int i = 0; i < n; ++i) {
             const int what = pick(10);
@@ -190,6 +197,8 @@ TEST_F(DrawCullerTest, RandomScenesLookTheSameCulledAndNaive) {
         unblended += s.unblended;
         drawn += s.drawsIn;
         cut += s.pixelsOut < s.pixelsIn;
+        joined += s.commands < s.drawsOut;
+        cleared += s.cleared;
         std::string where;
         ASSERT_LE(Compare(naive, culled, where), 1) << "scene " << scene << " at " << where;
     }
@@ -197,16 +206,15 @@ TEST_F(DrawCullerTest, RandomScenesLookTheSameCulledAndNaive) {
     EXPECT_GT(left, drawn / 10);
     EXPECT_GT(unblended, 0);
     EXPECT_GT(cut, 10);
+    EXPECT_GT(joined, 5);
+    EXPECT_GT(cleared, 3);
 }
 
 // A picture made of opaque tiles hides what lies under all of them; a soft edge hides nothing;
-// the first fill of the clear colour is not drawn; what is outside the screen or its clip is not.
+// the first fill of the clear colour is not drawn; what is outside the screen or its clip is not;
+// what several opaque pictures leave showing is drawn in parts; a first opaque fill of the whole
+// screen becomes the clear; draws of one texture join past others that do not touch them.
 TEST_F(DrawCullerTest, LeavesOutWhatIsHidden) {
-    struct Case {
-        const char* what;
-        int drawsOut;
-        bool cut;
-    };
     auto quad = [](DrawList& l, const TexturePtr& t, ClipRect clip, float x0, float y0, float x1, float y1,
                    Color c = Color::White()) {
         const Vec2 pos[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
@@ -214,11 +222,12 @@ TEST_F(DrawCullerTest, LeavesOutWhatIsHidden) {
         l.AddQuad(t, clip, pos, uv, c.Packed());
     };
     const TexturePtr opaque = textures_[0], soft = textures_[1], round = textures_[2];
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < 10; ++k) {
         DrawList list;
         std::string what;
         int want = 0;
-        bool wantCut = false;
+        bool wantCut = false, wantClear = false;
+        int wantCommands = -1;
         if (k == 0) {
             what = "under four opaque tiles";
             quad(list, round, {}, 10, 10, 110, 90);
@@ -244,12 +253,45 @@ TEST_F(DrawCullerTest, LeavesOutWhatIsHidden) {
             quad(list, textures_[4], {}, 10, 10, 50, 50);
             quad(list, round, {}, 10, 10, 50, 50);
             want = 1;
-        } else {
+        } else if (k == 4) {
             what = "half under an opaque band: cut";
             quad(list, round, {}, 10, 10, 100, 100);
             quad(list, opaque, {}, 0, 0, kW, 60);
             want = 2;
             wantCut = true;
+        } else if (k == 5) {
+            what = "a corner under one opaque picture, the rest under another: cut round both";
+            quad(list, round, {}, 10, 10, 100, 100);
+            quad(list, opaque, {}, 0, 0, 60, 60);
+            quad(list, opaque, {}, 70.5f, 40, 120, 110);
+            want = 3;
+            wantCut = true;
+        } else if (k == 6) {
+            what = "a fill of the whole screen first, over a picture it hides: the clear";
+            quad(list, round, {}, 10, 10, 50, 50);
+            quad(list, nullptr, {}, 0, 0, kW, kH, Color{0.3f, 0.5f, 0.1f, 1});
+            quad(list, round, {}, 30, 30, 70, 70);
+            want = 1;
+            wantClear = true;
+        } else if (k == 7) {
+            what = "a fill short of the screen's edge by a pixel centre: drawn";
+            quad(list, nullptr, {}, 0, 0, kW - 0.6f, kH, Color{0.3f, 0.5f, 0.1f, 1});
+            quad(list, round, {}, 30, 30, 70, 70);
+            want = 2;
+        } else if (k == 8) {
+            what = "two pictures of one texture apart, another texture between them: one command";
+            quad(list, round, {}, 0, 0, 30, 30);
+            quad(list, soft, {}, 40, 0, 70, 30);
+            quad(list, round, {}, 80, 0, 110, 30);
+            want = 3;
+            wantCommands = 2;
+        } else {
+            what = "the texture between them touches the second: kept in order";
+            quad(list, round, {}, 0, 0, 30, 30);
+            quad(list, soft, {}, 40, 0, 90, 30);
+            quad(list, round, {}, 80, 0, 110, 30);
+            want = 3;
+            wantCommands = 3;
         }
         const CapturedFrame naive = Draw(list, false, Color::Black());
         const CapturedFrame culled = Draw(list, true, Color::Black());
@@ -257,6 +299,10 @@ TEST_F(DrawCullerTest, LeavesOutWhatIsHidden) {
         EXPECT_EQ(s.drawsOut, want) << what;
         if (wantCut) {
             EXPECT_LT(s.pixelsOut, s.pixelsIn - 1000) << what;
+        }
+        EXPECT_EQ(s.cleared, wantClear) << what;
+        if (wantCommands >= 0) {
+            EXPECT_EQ(s.commands, wantCommands) << what;
         }
         std::string where;
         EXPECT_LE(Compare(naive, culled, where), 1) << what << " at " << where;
