@@ -170,6 +170,12 @@ float GetFloat(const std::string& key, float def) {
     auto& d = Data();
     auto it = d.find(key);
     if (it == d.end() || !it->is_number()) return def;
+    // A hand-edited file may hold a number no float can hold (1e39); converting it is undefined.
+    if (it->is_number_float() && !(std::fabs(it->get<double>()) <= std::numeric_limits<float>::max())) {
+        Log::Error("Prefs: '" + key + "' holds " + it->dump() +
+                   ", outside the float range; using the default");
+        return def;
+    }
     return it->get<float>();
 }
 

@@ -132,6 +132,26 @@ TEST_F(PlatformTest, PrefsFollowTheDataFolder) {
     EXPECT_EQ(Prefs::GetInt("level"), 3);
 }
 
+// A hand-edited file's numbers: those no float can hold give the default, logged; the widest
+// integers and the largest float still read.
+TEST_F(PlatformTest, PrefsNumbersNoFloatCanHoldGiveTheDefault) {
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "prefs.json")
+        << R"({"a": 1e39, "b": -1e39, "c": 1000000000000000000000000000000000000000, "d": 3.4e38,)"
+        << R"( "e": 18446744073709551615, "f": -9223372036854775808})";
+    Prefs::Reload();
+    for (const char* key : {"a", "b", "c"}) {
+        errors.clear();
+        EXPECT_EQ(Prefs::GetFloat(key, 0.5f), 0.5f) << key;
+        EXPECT_TRUE(Logged(std::string("'") + key + "'")) << key;
+    }
+    errors.clear();
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("d"), 3.4e38f);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("e"), 1.8446744e19f);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("f"), -9.223372e18f);
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(PlatformTest, CorruptPrefsFileIsLoggedAndTreatedAsEmpty) {
     const char* bad[] = {"{\"coins\": 3,", "[1, 2]", "\xff\xfe garbage"};
     for (const char* text : bad) {
