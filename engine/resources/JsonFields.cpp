@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/resources/JsonNumber.h"
 
 namespace eng {
 
@@ -31,6 +32,17 @@ bool AllNumbers(const json& a, size_t minSize, size_t maxSize) {
     if (!a.is_array() || a.size() < minSize || a.size() > maxSize) return false;
     for (auto& v : a)
         if (!v.is_number()) return false;
+    return true;
+}
+
+// An array of numbers as floats; false when one lies outside the float range.
+bool Floats(const json& a, std::vector<float>& out) {
+    out.clear();
+    for (auto& v : a) {
+        float f = 0;
+        if (!JsonFloat(v, f)) return false;
+        out.push_back(f);
+    }
     return true;
 }
 
@@ -71,6 +83,11 @@ void JsonFields::WrongType(std::string_view key, const char* expected) const {
     Fault("field '" + std::string(key) + "' should be " + expected + ", not " + Get(key)->dump());
 }
 
+void JsonFields::OutOfRange(std::string_view key) const {
+    Fault("field '" + std::string(key) + "' holds a number outside the float range: " + Get(key)->dump() +
+          "; the default is kept");
+}
+
 float JsonFields::Number(std::string_view key, float def) const {
     const json* v = Get(key);
     if (!v) return def;
@@ -78,13 +95,18 @@ float JsonFields::Number(std::string_view key, float def) const {
         WrongType(key, "a number");
         return def;
     }
-    return v->get<float>();
+    float f = def;
+    if (!JsonFloat(*v, f)) OutOfRange(key);
+    return f;
 }
 
 int JsonFields::Int(std::string_view key, int def) const {
     const json* v = Get(key);
     if (!v) return def;
-    if (v->is_number_integer()) {
+    if (v->is_number_unsigned()) {  // read as signed, 2^64 - 1 would pass for -1
+        auto n = v->get<uint64_t>();
+        if (n <= INT32_MAX) return static_cast<int>(n);
+    } else if (v->is_number_integer()) {
         auto n = v->get<int64_t>();
         if (n >= INT32_MIN && n <= INT32_MAX) return static_cast<int>(n);
     } else if (v->is_number_float()) {
@@ -122,7 +144,12 @@ Vec2 JsonFields::Vector2(std::string_view key, Vec2 def) const {
         WrongType(key, "[x, y]");
         return def;
     }
-    return {(*v)[0].get<float>(), (*v)[1].get<float>()};
+    std::vector<float> n;
+    if (!Floats(*v, n)) {
+        OutOfRange(key);
+        return def;
+    }
+    return {n[0], n[1]};
 }
 
 Vec3 JsonFields::Vector3(std::string_view key, Vec3 def) const {
@@ -132,7 +159,12 @@ Vec3 JsonFields::Vector3(std::string_view key, Vec3 def) const {
         WrongType(key, "[x, y] or [x, y, z]");
         return def;
     }
-    return {(*v)[0].get<float>(), (*v)[1].get<float>(), v->size() > 2 ? (*v)[2].get<float>() : 0.f};
+    std::vector<float> n;
+    if (!Floats(*v, n)) {
+        OutOfRange(key);
+        return def;
+    }
+    return {n[0], n[1], n.size() > 2 ? n[2] : 0.f};
 }
 
 Color JsonFields::GetColor(std::string_view key, Color def) const {
@@ -141,8 +173,12 @@ Color JsonFields::GetColor(std::string_view key, Color def) const {
     Color c;
     if (v->is_string() && ParseHexColor(v->get_ref<const std::string&>(), c)) return c;
     if (AllNumbers(*v, 3, 4)) {
-        auto ch = [&](size_t i) { return i < v->size() ? (*v)[i].get<float>() : 1.f; };
-        return {ch(0), ch(1), ch(2), ch(3)};
+        std::vector<float> n;
+        if (!Floats(*v, n)) {
+            OutOfRange(key);
+            return def;
+        }
+        return {n[0], n[1], n[2], n.size() > 3 ? n[3] : 1.f};
     }
     WrongType(key, "\"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]");
     return def;
@@ -170,13 +206,16 @@ std::vector<std::string> JsonFields::Strings(std::string_view key) const {
 std::vector<float> JsonFields::Numbers(std::string_view key) const {
     const json* v = Get(key);
     if (!v) return {};
-    if (v->is_number()) return {v->get<float>()};
-    if (!AllNumbers(*v, 0, SIZE_MAX)) {
+    if (!v->is_number() && !AllNumbers(*v, 0, SIZE_MAX)) {
         WrongType(key, "a list of numbers");
         return {};
     }
     std::vector<float> out;
-    for (auto& e : *v) out.push_back(e.get<float>());
+    const bool inRange = v->is_number() ? JsonFloat(*v, out.emplace_back()) : Floats(*v, out);
+    if (!inRange) {
+        OutOfRange(key);
+        return {};
+    }
     return out;
 }
 

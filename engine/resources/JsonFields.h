@@ -41,6 +41,7 @@ public:
 private:
     const nlohmann::json* Get(std::string_view key) const;  // null when absent or null
     void WrongType(std::string_view key, const char* expected) const;
+    void OutOfRange(std::string_view key) const;  // a number the float range cannot hold
     GameObject* Resolve(std::string_view key, const std::string& path) const;
 
     const nlohmann::json& object_;

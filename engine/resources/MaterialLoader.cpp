@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/resources/JsonNumber.h"
 
 namespace eng::MaterialLoader {
 
@@ -33,10 +34,14 @@ MaterialPtr Parse(std::string_view text, const std::string& name, const std::str
             Log::Error(file + ": 'floats' should be an object of numbers");
         else
             for (auto& [key, v] : it->items()) {
-                if (v.is_number())
-                    m->floats[key] = v.get<float>();
-                else
+                float f = 0;
+                if (!v.is_number())
                     Log::Error(file + ": float '" + key + "' should be a number, not " + v.dump());
+                else if (!JsonFloat(v, f))
+                    Log::Error(file + ": float '" + key + "' is outside the float range: " + v.dump() +
+                               "; left out");
+                else
+                    m->floats[key] = f;
             }
     }
     if (auto it = j.find("vectors"); it != j.end()) {
@@ -51,7 +56,13 @@ MaterialPtr Parse(std::string_view text, const std::string& name, const std::str
                     continue;
                 }
                 float c[4] = {0, 0, 0, 0};
-                for (size_t i = 0; i < v.size(); ++i) c[i] = v[i].get<float>();
+                bool inRange = true;
+                for (size_t i = 0; i < v.size(); ++i) inRange = inRange && JsonFloat(v[i], c[i]);
+                if (!inRange) {
+                    Log::Error(file + ": vector '" + key +
+                               "' holds a number outside the float range: " + v.dump() + "; left out");
+                    continue;
+                }
                 m->vectors[key] = Color(c[0], c[1], c[2], c[3]);
             }
     }

@@ -54,6 +54,10 @@ bool ImageRaster::Update(const Sprite& sprite, float pxPerUnit, const Rect& visi
     const float px = pxPerUnit * std::max(picture.x, picture.y);  // screen pixels on the longer side
     wanted_ = RasterLevel::Bucket(px);
     bool changed = false;
+    // A first draw as a dot (a layout's first pass before its window has a size) waits for a real
+    // size: its raster would be a few pixels stretched over the picture on the next frames, while
+    // the sharp one comes from the background. Nothing of a dot could be made out anyway.
+    if (base_.grid.size == 0 && !(px >= kFirstDrawMin)) return false;
     if (base_.grid.size == 0) {
         // A large picture's first raster is as large as it is drawn, not a step up: it is drawn
         // once per picture and all of it is needed before the first frame.

@@ -1,10 +1,10 @@
 #pragma once
 // The rasters an Image draws a vector sprite with: a base raster of the whole picture at the size it
-// was first drawn (capped), waited for before its first frame, and, while it is drawn larger and on
-// screen, sharper tiles of the visible part at the size it is drawn. A new size is gathered in the
-// background and swapped in whole, so a zoom shows the previous raster until the sharper one is
-// ready; parts without a sharp tile show the base one. tiles() is the composite, in the sprite's
-// pixels, without overlaps (so translucent edges are not drawn twice).
+// was first drawn (capped; not while it is drawn as a dot), waited for before its first frame, and, while it
+// is drawn larger and on screen, sharper tiles of the visible part at the size it is drawn. A new size is
+// gathered in the background and swapped in whole, so a zoom shows the previous raster until the sharper one
+// is ready; parts without a sharp tile show the base one. tiles() is the composite, in the sprite's pixels,
+// without overlaps (so translucent edges are not drawn twice).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,6 +18,8 @@ class ImageRaster {
 public:
     // The largest base raster (pixels on the longer side); larger sizes come as visible tiles.
     static constexpr int kBaseMax = 2048;
+    // Smaller than this on its longer side, a picture not drawn yet is left undrawn.
+    static constexpr float kFirstDrawMin = 4;
 
     // sprite is a vector sprite drawn at pxPerUnit screen pixels per sprite pixel, visible in
     // `visible` (sprite pixels, y up; empty: off screen). True when tiles() changed.

@@ -1,6 +1,9 @@
 // Every screen under Prefabs/UI, whatever is there, in each of the eleven languages, opened as the
 // game opens it: every active text must fit its rectangle (best fit applied) and every character
-// must have a glyph in a font. Then a change of the screen's size lays the open screens out again.
+// must have a glyph in a font; on phone and tablet screens of several pixel densities, a button's
+// label stays on one line inside its button. Then a change of the screen's size lays the open
+// screens out again.
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -9,11 +12,14 @@
 #include "ShellGame.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/TextRaster.h"
 #include "engine/render/Utf8.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "game/levels/UILevelPass.h"
 #include "game/shell/EventManager.h"
 #include "game/shell/EventName.h"
 #include "game/shell/UIManager.h"
@@ -114,6 +120,94 @@ TEST_F(ScreenTextsTest, EveryTextFitsItsRectangleWithItsGlyphsInEveryLanguage) {
     for (const std::string& f : failures) report += "\n  " + f;
     EXPECT_TRUE(failures.empty()) << failures.size() << " texts do not read well:" << report;
 }
+
+// A screen shape laid out for real, and the pixel scales of the screens of that shape: a label is
+// drawn at the screen's pixels and lays out a little differently at each (hinting, rounding), so
+// one that just fits on a 1080-wide phone can wrap on a 720-wide one.
+struct ScreenShape {
+    const char* name;
+    int width, height, dpi;
+    std::vector<float> scales;
+};
+
+class ButtonLabelsTest : public ScreenTextsTest, public ::testing::WithParamInterface<ScreenShape> {
+protected:
+    // One line per label of an active button that wraps, overflows its box or leaves its button.
+    static void CheckLabels(const std::string& name, Language language, GameObject* root,
+                            const std::vector<float>& scales, std::vector<std::string>& failures) {
+        UISystem* uis = UISystem::Current();
+        for (Button* button : root->GetComponentsInChildren<Button>()) {
+            if (!button->isActiveAndEnabled()) continue;
+            const Rect outer = uis->DesignRect(*button->gameObject());
+            for (Text* t : button->gameObject()->GetComponentsInChildren<Text>()) {
+                if (!t->isActiveAndEnabled() || t->text().empty()) continue;
+                const Rect box = uis->DesignRect(*t->gameObject());
+                const int lines = 1 + static_cast<int>(std::count(t->text().begin(), t->text().end(), '\n'));
+                const std::string where = name + ": " + RelativePath(t->gameObject(), root) + " [" +
+                                          std::string(LanguageName(language)) + "] \"" + t->text() + "\" ";
+                if (box.x < outer.x - 0.5f || box.y < outer.y - 0.5f ||
+                    box.x + box.width > outer.x + outer.width + 0.5f ||
+                    box.y + box.height > outer.y + outer.height + 0.5f)
+                    failures.push_back(where + "leaves its button");
+                for (float scale : scales) {
+                    const TextFit fit = TextRaster::Fit(t->text(), t->style(), box.size(), scale);
+                    std::string why;
+                    if (fit.lines > lines) why = "wraps onto " + std::to_string(fit.lines) + " lines";
+                    if (fit.overflows) why += std::string(why.empty() ? "" : ", ") + "overflows its box";
+                    if (why.empty()) continue;
+                    char at[32];
+                    std::snprintf(at, sizeof at, " at scale %.3f", scale);
+                    failures.push_back(where + why + at + " (size " + std::to_string(fit.fontSize) + ", " +
+                                       std::to_string(int(fit.extent.x + 0.5f)) + " of " +
+                                       std::to_string(int(box.width)) + " wide)");
+                }
+            }
+        }
+    }
+};
+
+TEST_P(ButtonLabelsTest, EveryButtonLabelStaysOnOneLineInsideItsButtonInEveryLanguage) {
+    const ScreenShape& shape = GetParam();
+    Screen::Set(shape.width, shape.height, shape.dpi);
+    Boot().Frames(2);
+    UIManager* ui = UIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    // Enough hints that the skip offer shows its Skip button.
+    DataManager::Instance().playerData.TipsNum = 5;
+    std::vector<std::string> failures;
+    for (Language language : kLanguages) {
+        DataManager::Instance().playerData.curLanguage = static_cast<int32_t>(language);
+        EventManager::DispatchEvent(EventName::OnLanguageChange);
+        for (const std::string& name : Screens()) {
+            SCOPED_TRACE(name + " in " + std::string(LanguageName(language)));
+            UIBase* screen = Open(ui, name);
+            if (!screen) {
+                failures.push_back(name + ": could not be opened");
+                continue;
+            }
+            CheckLabels(name, language, screen->gameObject(), shape.scales, failures);
+            // The result screen's other panel: Return and Retry.
+            if (auto* pass = dynamic_cast<UILevelPass*>(screen)) {
+                pass->SetData(false);
+                host_->Frames(2);
+                CheckLabels(name + " (fail)", language, screen->gameObject(), shape.scales, failures);
+            }
+            ui->CloseUI(name, false);
+        }
+    }
+    std::string report;
+    for (const std::string& f : failures) report += "\n  " + f;
+    EXPECT_TRUE(failures.empty()) << failures.size() << " button labels on the " << shape.name
+                                  << " do not read well:" << report;
+}
+
+// Phones are laid out on the design width (540 x 960 to 1440 x 3200 wide), tablets on the design
+// height (768 x 1024 to 2048 x 2732).
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ButtonLabelsTest,
+    ::testing::Values(ScreenShape{"phone", 720, 1280, 320, {0.5f, 720.f / 1080, 1, 1440.f / 1080}},
+                      ScreenShape{"tablet", 1536, 2048, 264, {1024.f / 1920, 2048.f / 1920, 2732.f / 1920}}),
+    [](const ::testing::TestParamInfo<ScreenShape>& info) { return std::string(info.param.name); });
 
 // The window's new shape reaches the open screens the next frame: the canvases take the new
 // size, the scaling rule follows the new aspect, and the screens are laid out on it.
