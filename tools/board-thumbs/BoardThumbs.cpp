@@ -2,6 +2,9 @@
 //   content/Atlas/StageList/<board>.1.png  the picture at zoom 1, scaled down (the stage list's button)
 //   content/Atlas/StageList/<board>.2.png  the same, darkened and desaturated (a locked level)
 //   docs/board-contact-sheet.png           all boards in level order, at thumbnail size
+// With --pages DIR [CONTENT] it instead writes DIR/page<K>.png, four boards a page in level order at
+// half size, and DIR/level<N>.png, each board's whole picture at zoom 1: to look boards over by eye
+// (CONTENT: a content folder written by make-boards --out, in place of the repository's).
 // With --luma it instead measures every emoji picture (lightness of its ink, how much of its box it
 // fills, its mean colour and its coverage on a 16 x 16 grid) into tools/make-boards/emoji-luma.json,
 // which make-boards uses to pick items that stand out, find lookalikes and measure what hides them.
@@ -19,7 +22,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/host/TestHost.h"
+#include "engine/resources/RasterCache.h"
+#include "engine/resources/Resources.h"
 #include "game/GameApp.h"
+#include "game/boards/FindItemsContent.h"
 
 namespace fs = std::filesystem;
 
@@ -29,7 +35,7 @@ const std::vector<int> kLevelOrder = {56, 57, 41, 19, 42, 29, 49, 50, 43, 44, 12
                                       14, 31, 46, 47, 48, 55, 1,  2,  3,  4,  5,  6,  7,  10, 9,  40, 51, 52,
                                       53, 8,  38, 54, 26, 27, 28, 34, 30, 32, 33, 35, 36, 37, 39, 20, 22, 68};
 // The picture window on the 1080 x 1920 screen (from the top): below the HUD bar, above the strip.
-constexpr int kWindowTop = 200, kWindowW = 1080, kWindowH = 1300;
+constexpr int kWindowTop = 200, kWindowW = 1080, kWindowH = 1300, kScreenH = 1920;
 constexpr int kThumbDiv = 4;  // 270 x 325 thumbnails
 constexpr int kSheetCols = 9, kSheetDiv = 6, kSheetGap = 8;
 constexpr int kMaskCells = 16;  // the emoji measure's coverage grid, cells a side
@@ -103,6 +109,81 @@ void HideRings(eng::GameObject* grid) {
         if (eng::GameObject* ring = grid->GetChild(i)->Find("imgIcon/imgCircle")) ring->SetActive(false);
 }
 
+// The board's picture window at zoom 1 on the 1080 x 1920 screen, drawn by the game.
+SurfacePtr Draw(int board, const fs::path& shot) {
+    eng::TestHost::Setup setup;
+    setup.show = "Prefabs/FindItems/UIFindItemsLevel" + std::to_string(board);
+    setup.config = game::MakeAppConfig();
+    eng::TestHost host(setup);
+    if (!host.ok()) {
+        std::fprintf(stderr, "board-thumbs: board %d: the program did not start\n", board);
+        return nullptr;
+    }
+    HideRings(host.Find("Content/mask/BG/trsItemInFindGrid", false));
+    // Shown alone, a board has no HUD to fit its window to: hold the window where the HUD leaves it
+    // on this screen (below the bar, above the strip) at zoom 1, the picture centred in it.
+    eng::GameObject* content = host.Find("Content", false);
+    eng::GameObject* mask = host.Find("Content/mask", false);
+    eng::GameObject* picture = host.Find("Content/mask/BG", false);
+    auto* fit = content ? content->GetComponent<game::FindItemsContent>() : nullptr;
+    if (!fit || !mask || !picture) {
+        std::fprintf(stderr, "board-thumbs: board %d: no Content/mask/BG with FindItemsContent\n", board);
+        return nullptr;
+    }
+    fit->SetEnabled(false);
+    eng::RectTransform& w = mask->transform();
+    w.anchorMin = w.anchorMax = w.pivot = {0.5f, 0.5f};
+    w.localScale = {1, 1, 1};
+    w.sizeDelta = {static_cast<float>(kWindowW), static_cast<float>(kWindowH)};
+    w.anchoredPosition = {0, kScreenH / 2.0f - (kWindowTop + kWindowH / 2.0f)};
+    picture->transform().anchoredPosition = {0, 0};
+    picture->transform().localScale = {1, 1, 1};
+    // Pictures are drawn sharp once the raster cache has made their tiles at their size on screen:
+    // until then a coarser level stands in. Frames pass until nothing is pending.
+    host.Frames(2);
+    for (int k = 0; k < 600 && eng::RasterCache::Instance().pendingCount() > 0; ++k) host.Frames(1);
+    host.Frames(2);
+    SurfacePtr frame;
+    if (host.Screenshot(shot.string())) frame = ToRgba(IMG_Load(shot.string().c_str()));
+    fs::remove(shot);
+    if (!frame || frame->w != kWindowW || frame->h < kWindowTop + kWindowH) {
+        std::fprintf(stderr, "board-thumbs: board %d: no screenshot\n", board);
+        return nullptr;
+    }
+    return frame;
+}
+
+int Pages(const fs::path& dir) {
+    fs::create_directories(dir);
+    fs::path shot = fs::temp_directory_path() / ("board-pages-" + std::to_string(SDL_GetTicks()) + ".png");
+    constexpr int kPerRow = 2, kPerPage = 4, kGap = 8;
+    int cw = kWindowW / 2, ch = kWindowH / 2;
+    int failures = 0;
+    Image page;
+    for (size_t level = 0; level < kLevelOrder.size(); ++level) {
+        int slot = static_cast<int>(level) % kPerPage;
+        if (slot == 0) {
+            page.w = kPerRow * cw + (kPerRow + 1) * kGap;
+            page.h = (kPerPage / kPerRow) * ch + (kPerPage / kPerRow + 1) * kGap;
+            page.rgba.assign(static_cast<size_t>(page.w) * page.h * 4, 40);
+        }
+        SurfacePtr frame = Draw(kLevelOrder[level], shot);
+        if (!frame) {
+            ++failures;
+        } else {
+            Image full = Shrink(frame.get(), 0, kWindowTop, kWindowW, kWindowH, 1);
+            if (!Save(full, dir / ("level" + std::to_string(level + 1) + ".png"))) ++failures;
+            Image half = Shrink(frame.get(), 0, kWindowTop, kWindowW, kWindowH, 2);
+            int ox = kGap + (slot % kPerRow) * (cw + kGap), oy = kGap + (slot / kPerRow) * (ch + kGap);
+            for (int y = 0; y < half.h; ++y)
+                for (int x = 0; x < half.w; ++x) std::copy_n(half.at(x, y), 4, page.at(ox + x, oy + y));
+        }
+        if (slot == kPerPage - 1 || level + 1 == kLevelOrder.size())
+            if (!Save(page, dir / ("page" + std::to_string(level / kPerPage + 1) + ".png"))) ++failures;
+    }
+    return failures ? 1 : 0;
+}
+
 int Thumbs(const fs::path& root) {
     fs::path atlas = root / "content" / "Atlas" / "StageList";
     fs::create_directories(atlas);
@@ -119,21 +200,8 @@ int Thumbs(const fs::path& root) {
     int failures = 0;
     for (size_t level = 0; level < kLevelOrder.size(); ++level) {
         int board = kLevelOrder[level];
-        eng::TestHost::Setup setup;
-        setup.show = "Prefabs/FindItems/UIFindItemsLevel" + std::to_string(board);
-        setup.config = game::MakeAppConfig();
-        eng::TestHost host(setup);
-        if (!host.ok()) {
-            std::fprintf(stderr, "board-thumbs: board %d: the program did not start\n", board);
-            return 1;
-        }
-        HideRings(host.Find("Content/mask/BG/trsItemInFindGrid", false));
-        host.Frames(2);
-        SurfacePtr frame;
-        if (host.Screenshot(shot.string())) frame = ToRgba(IMG_Load(shot.string().c_str()));
-        fs::remove(shot);
-        if (!frame || frame->w != kWindowW || frame->h < kWindowTop + kWindowH) {
-            std::fprintf(stderr, "board-thumbs: board %d: no screenshot\n", board);
+        SurfacePtr frame = Draw(board, shot);
+        if (!frame) {
             ++failures;
             continue;
         }
@@ -205,8 +273,17 @@ int Luma(const fs::path& root) {
 int main(int argc, char** argv) {
     fs::path root = HF_SOURCE_CONTENT_DIR;
     root = root.parent_path();
-    bool luma = argc > 1 && std::string(argv[1]) == "--luma";
+    std::string mode = argc > 1 ? argv[1] : "";
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    return luma ? Luma(root) : Thumbs(root);
+    if (mode == "--luma") return Luma(root);
+    if (mode == "--pages") {
+        if (argc < 3) {
+            std::fprintf(stderr, "board-thumbs: --pages needs a folder\n");
+            return 2;
+        }
+        if (argc > 3) eng::Resources::SetRoot(argv[3]);
+        return Pages(argv[2]);
+    }
+    return Thumbs(root);
 }

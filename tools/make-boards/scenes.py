@@ -4,7 +4,10 @@ A painter returns zones: ("shelf", x0, x1, y, maxh, weight) for a surface things
 ("area", x0, y0, x1, y1, weight, front_scale, back_scale) for ground or floor where things lie
 strewn (smaller further back), ("float", x0, y0, x1, y1, weight, scale) for sky or water where things
 hang or swim, ("hang", ...) the same for a wall of hooks, ("water", ...) for a sea's surface, and
-("rail", x0, x1, y, maxh, weight) for a rail or an edge things hang from.
+("rail", x0, x1, y, maxh, weight, what) for a rail or an edge things hang from. A "rail" and a "hang"
+zone may name what hangs there (a set in themes.HANG: clothes on a wardrobe's rail, tools on a
+pegboard, papers on a pinboard); without a name, the pictures in themes.HANGERS. A room's floor
+("area" with a ninth member, the room's furniture) takes only what themes.FLOOR lists for it.
 """
 import math
 
@@ -237,6 +240,8 @@ def room(c, rng, theme, variant):
             row += 1
     else:  # office and the rest
         c.rect(0, floor_y, W, H - floor_y, c.vgrad([wall_b, wall_a], floor_y, H))
+    if kind in STUDIOS:
+        return studio(c, rng, theme, variant, kind, floor_y)
     # Window or wall decoration.
     wx = rng.choice([110, 620]) if kind not in ("library", "workshop") else 700
     if kind in ("kitchen", "toys", "office", "lab", "haunted", "bakery", "music"):
@@ -276,17 +281,17 @@ def room(c, rng, theme, variant):
                     bx += bw
                 shelf(c, x0, x1, sy, shade(wood, 1.1), 12)
                 zones.append(("shelf", x0 + 10, x1 - 10, sy + 6, 175, 1.0))
-        zones.append(("area", 20, 20, W - 20, floor_y - 30, 0.8, 1.0, 0.75))
+        zones.append(("area", 20, 20, W - 20, floor_y - 30, 0.4, 1.0, 0.75))
     elif kind == "wardrobe":
         c.rect(40, floor_y, 1000, 860, shade(wood, 0.85), rx=8)
         c.rect(60, floor_y + 20, 960, 820, shade(wood, 0.55))
         c.rect(70, floor_y + 700, 940, 14, "#c8c8d0", rx=7)
-        for s in (floor_y + 40, floor_y + 300):
+        for s in (floor_y + 40, floor_y + 225, floor_y + 410):
             shelf(c, 60, 1020, s, shade(wood, 1.1), 14)
-            zones.append(("shelf", 80, 1000, s + 6, 220, 1.2))
-        # Clothes hang from the rail.
-        zones.append(("rail", 90, 990, floor_y + 707, 220, 1.2))
-        zones.append(("area", 20, 20, W - 20, floor_y - 30, 0.8, 1.0, 0.75))
+            zones.append(("shelf", 80, 1000, s + 6, 165, 1.0))
+        # Clothes hang from the rail, above the shelves.
+        zones.append(("rail", 90, 990, floor_y + 707, 200, 1.4, "clothes"))
+        zones.append(("area", 20, 20, W - 20, floor_y - 30, 0.3, 1.0, 0.75, kind))
     else:
         # Wall shelves and a table or counter.
         shelves = []
@@ -309,7 +314,7 @@ def room(c, rng, theme, variant):
             shelves = [(free[0], free[1], floor_y + 540), (free[0] + 30, free[1] - 30, floor_y + 780)]
             if kind == "workshop":
                 shelves = [(60, 1020, floor_y + 790)]
-                zones.append(("hang", 180, floor_y + 440, 900, floor_y + 730, 1.4, 0.75))
+                zones.append(("hang", 180, floor_y + 440, 900, floor_y + 730, 1.4, 0.75, "tools"))
         elif kind in ("toys", "music", "haunted"):
             rug(c, W / 2, floor_y * 0.45, 420, 120, shade(p[4], 0.9), shade(p[4], 1.25))
             if kind == "haunted":
@@ -321,6 +326,16 @@ def room(c, rng, theme, variant):
                 c.rect(fx - 20, floor_y + 330, 420, 26, "#6a5a50", rx=4)
                 zones.append(("shelf", fx, fx + 380, floor_y + 356, 170, 1.0))
                 shelves = [(fx + 20, fx + 360, floor_y + 600), (fx + 40, fx + 340, floor_y + 820)]
+                # An old sideboard under the window, a shelf between them: the room's other half
+                # holds things too.
+                sx = max(40, wx - 40)
+                c.rect(sx, floor_y, 380, 230, "#3a2f2a", rx=6)
+                for k in range(2):
+                    c.rect(sx + 20 + k * 175, floor_y + 20, 165, 180, "#4a3d36", rx=4)
+                    c.rect(sx + 90 + k * 175, floor_y + 110, 24, 10, "#8a7a60", rx=4)
+                c.rect(sx - 10, floor_y + 226, 400, 18, "#5a4a42", rx=4)
+                zones.append(("shelf", sx, sx + 380, floor_y + 244, 190, 1.0))
+                shelves.append((sx + 10, sx + 370, floor_y + 450))
             else:
                 bx = 620 if wx < 500 else 60
                 c.rect(bx, floor_y, 400, 560, shade(wood, 0.9), rx=6)
@@ -338,11 +353,195 @@ def room(c, rng, theme, variant):
         for x0, x1, sy in shelves:
             shelf(c, x0, x1, sy, shade(wood, 1.1))
             zones.append(("shelf", x0 + 10, x1 - 10, sy + 6, min(190, H - sy - 40), 1.0))
-        zones.append(("area", 20, 20, W - 20, floor_y - 30, 1.0, 1.0, 0.72))
+        # Things belong on the furniture: the floor takes a few, not the room's heap.
+        zones.append(("area", 20, 20, W - 20, floor_y - 30, 0.4, 1.0, 0.72, kind))
     # Soft light from the top and a vignette at the corners.
     c.rect(0, 0, W, H, c.rgrad("#fff8e0", "#fff8e0", W * 0.5, H * 0.85, 700), 0.25 if not night else 0.08)
     c.rect(0, 0, W, 160, c.vgrad(["#000000", "#000000"], 0, 160), 0.08)
     return zones
+
+
+# Rooms built as a wall of storage over a bench or desk: every height of the picture holds things.
+STUDIOS = ("lab", "office", "toys", "music")
+
+
+def hooks(c, x0, x1, y, colour, step=90):
+    """A rail with pegs, drawn at y; things hang below it."""
+    c.rect(x0 - 10, y - 4, x1 - x0 + 20, 14, shade(colour, 0.8), rx=5)
+    x = x0 + step / 2
+    while x < x1:
+        c.rect(x - 4, y - 14, 8, 18, shade(colour, 0.55), rx=3)
+        x += step
+
+
+def pinboard(c, x0, y0, x1, y1, frame):
+    c.rect(x0 - 12, y0 - 12, x1 - x0 + 24, y1 - y0 + 24, shade(frame, 0.75), rx=6)
+    c.rect(x0, y0, x1 - x0, y1 - y0, "#c8965a")
+    for k in range(40):
+        c.ellipse(x0 + (k * 37) % (x1 - x0), y0 + (k * 53) % (y1 - y0), 3, 3, "#a87a44", 0.6)
+
+
+def cabinet_front(c, x0, x1, y0, y1, colour, doors, cubby=None):
+    """The front of a bench, desk or chest from the floor to its top: doors, and an open cubby
+    (x0, x1) whose floor is a surface."""
+    c.rect(x0, y0, x1 - x0, y1 - y0, c.vgrad([shade(colour, 0.7), shade(colour, 0.88)], y0, y1))
+    w = (x1 - x0) / doors
+    for k in range(doors):
+        dx = x0 + k * w
+        if cubby and dx + w / 2 > cubby[0] and dx + w / 2 < cubby[1]:
+            continue
+        c.rect(dx + 12, y0 + 16, w - 24, y1 - y0 - 40, shade(colour, 0.98), rx=6)
+        c.rect(dx + w / 2 - 20, y1 - 46, 40, 9, "#d8d0c0", rx=4)
+    if cubby:
+        c.rect(cubby[0], y0 + 16, cubby[1] - cubby[0], y1 - y0 - 40, shade(colour, 0.35), rx=4)
+        c.rect(cubby[0] - 4, y0 + 10, cubby[1] - cubby[0] + 8, 10, shade(colour, 1.1), rx=3)
+
+
+def piano(c, x0, x1, y0, top, colour):
+    c.rect(x0, y0, x1 - x0, top - y0, c.vgrad([shade(colour, 0.6), shade(colour, 0.9)], y0, top), rx=6)
+    ky = y0 + (top - y0) * 0.55
+    c.rect(x0 + 20, ky - 40, x1 - x0 - 40, 40, "#f8f4ea")
+    kw = (x1 - x0 - 40) / 22
+    for k in range(22):
+        c.line(x0 + 20 + k * kw, ky - 40, x0 + 20 + k * kw, ky, "#8a8070", 2)
+        if k % 7 not in (2, 6):
+            c.rect(x0 + 20 + (k + 0.65) * kw, ky - 24, kw * 0.6, 24, "#1a1418")
+    c.rect(x0 - 10, top - 10, x1 - x0 + 20, 18, shade(colour, 1.1), rx=4)
+    for lx in (x0 + 20, x1 - 44):
+        c.rect(lx, 0 if y0 < 40 else y0 - 40, 24, 40, shade(colour, 0.5))
+
+
+def poster(c, rng, x, y, w, h, frame, kind):
+    """Something flat on the wall, in the room's trade: a chart, a plan, a poster."""
+    c.rect(x - 8, y - 8, w + 16, h + 16, frame, rx=4)
+    c.rect(x, y, w, h, "#f6f1e4")
+    if kind == "lab":  # a table of elements
+        cw, ch = w / 9, h / 6
+        for j in range(6):
+            for i in range(9):
+                if j < 4 and 1 <= i <= 6 and j != 3:
+                    continue
+                c.rect(x + i * cw + 2, y + j * ch + 2, cw - 4, ch - 4,
+                       ["#8ecae6", "#f4a261", "#90be6d", "#e9c46a", "#cdb4db"][(i + j) % 5])
+    elif kind == "office":  # a chart going up
+        pts = [(x + w * (0.1 + 0.8 * k / 5), y + h * (0.2 + 0.6 * rng.uniform(k / 6, (k + 1) / 6))) for k in range(6)]
+        for k in range(5):
+            c.line(pts[k][0], pts[k][1], pts[k + 1][0], pts[k + 1][1], "#2a6fbf", 5)
+    else:
+        c.rect(x, y, w, h, c.vgrad(["#f2d9a8", "#8ecae6"], y, y + h))
+        c.ellipse(x + w / 2, y + h * 0.55, w * 0.22, w * 0.22, shade(rng.choice(["#d8423a", "#3a8ad8", "#f0c05a"]), 1.0))
+
+
+def studio(c, rng, theme, variant, kind, fy):
+    p = theme["palette"]
+    night = False
+    wood = p[3]
+    left = rng.random() < 0.5  # the window's side; the storage wall takes the other
+    wx = 90 if left else W - 390
+    free = (W - 500, W - 30) if left else (30, 500)
+    zones = []
+    # The floor.
+    if kind == "lab":
+        tiles(c, 0, 0, W, fy, shade(p[2], 1.15), 90, shade(p[2], 0.8))
+        c.rect(0, 0, W, fy, c.vgrad(["#000000", "#000000"], 0, fy), 0.08)
+    else:
+        planks(c, 0, fy, p[2])
+    c.rect(0, fy - 6, W, 26, shade(p[3], 0.9))
+    c.rect(0, fy - 8, W, 6, "#000000", 0.2)
+    if kind in ("toys", "music"):
+        rug(c, W / 2, fy * 0.42, 400, 100, shade(p[4], 0.9), shade(p[4], 1.25))
+
+    # The window, its sill holding things.
+    window(c, rng, wx, fy + 520, 300, 270, "#f4efe6", night,
+           curtain=None if kind in ("lab", "office") else shade(p[4], 0.95))
+    zones.append(("shelf", wx - 14, wx + 314, fy + 514, 120, 0.6))
+
+    # The bench, desk, piano or chest along the wall, its top a long surface.
+    ty = fy + 230
+    if kind == "lab":
+        top_col = "#8d9aa6"
+        cub = (W / 2 - 150, W / 2 + 150)
+        cabinet_front(c, 30, W - 30, fy, ty, top_col, 4, cub)
+        c.rect(20, ty - 8, W - 40, 18, shade(top_col, 1.15), rx=4)
+        zones.append(("shelf", 40, W - 40, ty + 10, 230, 2.2))
+        zones.append(("shelf", cub[0] + 10, cub[1] - 10, fy + 26, ty - fy - 70, 0.5))
+    elif kind == "office":
+        dx1 = W - 330 if left else W - 40
+        dx0 = 40 if left else 330
+        cabinet_front(c, dx0, dx1, fy, ty, wood, 3, (dx0 + (dx1 - dx0) / 3, dx0 + 2 * (dx1 - dx0) / 3))
+        c.rect(dx0 - 10, ty - 8, dx1 - dx0 + 20, 18, shade(wood, 1.1), rx=4)
+        zones.append(("shelf", dx0 + 10, dx1 - 10, ty + 10, 230, 1.8))
+        cx = dx1 + 30 if left else 40
+        c.rect(cx, fy, 250, 330, "#8a949e", rx=6)
+        for k in range(3):
+            c.rect(cx + 16, fy + 16 + k * 104, 218, 90, "#9aa4ae", rx=4)
+            c.rect(cx + 100, fy + 52 + k * 104, 50, 12, "#d8dde2", rx=5)
+        zones.append(("shelf", cx + 10, cx + 240, fy + 336, 150, 0.6))
+        zones.append(("shelf", dx0 + (dx1 - dx0) / 3 + 10, dx0 + 2 * (dx1 - dx0) / 3 - 10, fy + 26, ty - fy - 70, 0.4))
+    elif kind == "music":
+        px0, px1 = (60, 700) if left else (380, W - 60)
+        piano(c, px0, px1, fy - 20, ty + 40, shade(wood, 0.8))
+        zones.append(("shelf", px0 + 10, px1 - 10, ty + 48, 220, 1.6))
+        rx0 = px1 + 30 if left else 40
+        c.rect(rx0, fy, 300, 200, shade(wood, 1.05), rx=6)
+        c.rect(rx0 + 14, fy + 14, 272, 160, shade(wood, 0.45), rx=4)
+        c.rect(rx0 - 8, fy + 196, 316, 16, shade(wood, 1.2), rx=4)
+        zones.append(("shelf", rx0 + 20, rx0 + 280, fy + 212, 160, 0.6))
+        zones.append(("shelf", rx0 + 20, rx0 + 280, fy + 20, 140, 0.4))
+    else:  # toys: a chest under the window and a low play table
+        cx0 = max(40, wx - 40)
+        c.rect(cx0, fy, 380, 200, shade(p[4], 0.8), rx=8)
+        c.rect(cx0 + 20, fy + 20, 340, 150, shade(p[4], 0.95), rx=6)
+        c.rect(cx0 - 8, fy + 192, 396, 18, shade(p[4], 0.7), rx=6)
+        zones.append(("shelf", cx0 + 10, cx0 + 370, fy + 210, 170, 0.9))
+        ty = fy + 200
+
+    # The storage wall: shelves up the free side, a rail or board beside the window.
+    sx0, sx1 = free
+    if kind == "toys":
+        # A tall open bookcase of cubbies.
+        c.rect(sx0, fy, sx1 - sx0, 760, shade(wood, 0.9), rx=6)
+        c.rect(sx0 + 16, fy + 16, sx1 - sx0 - 32, 728, shade(wood, 0.55))
+        for s in (fy + 30, fy + 210, fy + 390, fy + 570):
+            shelf(c, sx0 + 16, sx1 - 16, s, shade(wood, 1.15), 10)
+            zones.append(("shelf", sx0 + 26, sx1 - 26, s + 6, 165, 1.0))
+        c.rect(sx0 - 10, fy + 756, sx1 - sx0 + 20, 16, shade(wood, 1.1), rx=4)
+        zones.append(("shelf", sx0 + 10, sx1 - 10, fy + 772, min(150, H - fy - 812), 0.6))
+        # Bunting of hooks for what hangs: kites and balloons float on strings.
+        hooks(c, wx - 20, wx + 320, fy + 470, wood)
+        zones.append(("rail", wx, wx + 300, fy + 466, 170, 0.6, "toys"))
+    else:
+        rows = (fy + 430, fy + 620, fy + 810)
+        if kind == "office":
+            pinboard(c, sx0 + 20, ty + 60, sx1 - 20, ty + 300, wood)
+            zones.append(("hang", sx0 + 30, ty + 70, sx1 - 30, ty + 290, 1.0, 0.8, "pinboard"))
+            rows = (fy + 600, fy + 790)
+        elif kind == "music":
+            hooks(c, sx0 + 20, sx1 - 20, fy + 520, wood, 110)
+            zones.append(("rail", sx0 + 30, sx1 - 30, fy + 516, 240, 1.0, "instruments"))
+            rows = (fy + 600, fy + 790)
+        for sy in rows:
+            shelf(c, sx0, sx1, sy, shade(wood if kind != "lab" else "#8d9aa6", 1.1))
+            zones.append(("shelf", sx0 + 10, sx1 - 10, sy + 6, min(180, H - sy - 40), 1.0))
+        # Under the window: hooks in the lab (coats, goggles), a chart in the office, a frame elsewhere.
+        if kind == "lab":
+            hooks(c, wx - 20, wx + 320, fy + 470, "#8d9aa6")
+            zones.append(("rail", wx, wx + 300, fy + 466, 180, 0.7, "lab"))
+            poster(c, rng, sx0 + 60, fy + 300, 150, 100, "#5d6670", "lab")
+        elif kind == "office":
+            poster(c, rng, wx + 40, fy + 300, 220, 150, "#5d6670", "office")
+        else:
+            frame_picture(c, rng, wx + 60, fy + 330, 180, 120, shade(p[3], 0.9), ["#f2d9a8", "#8ecae6", "#5a8a4a"])
+    # A high shelf over the window, where the wall leaves room for one.
+    if H - fy - 900 >= 70:
+        shelf(c, wx - 30, wx + 330, fy + 860, shade(wood if kind != "lab" else "#8d9aa6", 1.1))
+        zones.append(("shelf", wx - 20, wx + 320, fy + 866, min(160, H - fy - 900), 0.5))
+
+    # The floor takes a few things, not the room's heap.
+    zones.append(("area", 20, 20, W - 20, fy - 40, 0.3, 1.0, 0.75, kind))
+    c.rect(0, 0, W, H, c.rgrad("#fff8e0", "#fff8e0", W * 0.5, H * 0.85, 700), 0.25)
+    c.rect(0, 0, W, 160, c.vgrad(["#000000", "#000000"], 0, 160), 0.08)
+    return [z for z in zones if (z[0] not in ("shelf", "rail") or z[4] >= 60)]
 
 
 # -- outdoor ------------------------------------------------------------------------------------
@@ -512,7 +711,7 @@ def market(c, rng, theme, variant):
                 c.line(cx, ty - 80, cx, ty - 10, "#7a4a22", 3, 0.6)
             shelf(c, tx0, tx1, ty, "#a0703a", 10)
             zones.append(("shelf", tx0 + 10, tx1 - 10, ty + 6, 170, 1.0))
-        zones.append(("rail", x0 + 40, x1 - 40, top - 80, 110, 0.35))
+        zones.append(("rail", x0 + 40, x1 - 40, top - 80, 110, 0.35, "awning"))
     zones.append(("area", 20, 20, W - 20, 250, 1.5, 1.0, 0.85))
     return zones
 

@@ -48,10 +48,10 @@ THEMES = {
     "night-sky": {
         "scene": "night",
         "palette": ["#0d1640", "#2a2f7a", "#1b2a3a", "#101c28", "#ffe08a"],
-        "pool": ["crescent-moon", "star", "glowing-star", "comet", "rabbit", "badger", "deer", "rock",
+        "pool": ["star", "glowing-star", "comet", "rabbit", "badger", "deer", "rock",
                  "open-book", "evergreen-tree", "mushroom", "snail", "wood", "fallen-leaf",
                  "telescope", "owl", "bat", "sparkles",
-                 "cloud", "red-paper-lantern",
+                 "cloud",
                  "candle", "black-cat", "cat", "fox", "hedgehog", "mouse",
                  "raccoon", "tent", "hot-beverage", "wolf", "blackbird"],
     },
@@ -74,7 +74,8 @@ THEMES = {
                  "video-game", "crayon", "artist-palette", "drum", "trumpet", "guitar", "rocket",
                  "sauropod", "t-rex", "magic-wand", "wrapped-gift", "party-popper", "piata",
                  "racing-car", "locomotive", "bowling", "yarn", "crown", "unicorn", "skateboard",
-                 "kick-scooter", "roller-skate", "flying-disc", "teddy-bear"],
+                 "kick-scooter", "roller-skate", "flying-disc", "teddy-bear",
+                 "baseball", "tennis", "volleyball", "american-football", "ping-pong", "badminton", "boomerang", "water-pistol", "bucket", "sled", "bicycle", "sailboat", "tractor", "maracas", "paintbrush", "blue-book", "orange-book", "ribbon", "top-hat", "alarm-clock"],
     },
     "market": {
         "scene": "market",
@@ -112,7 +113,8 @@ THEMES = {
                  "musical-score", "microphone", "studio-microphone", "headphone", "radio",
                  "control-knobs", "level-slider", "optical-disk", "dvd", "videocassette",
                  "speaker-high-volume", "postal-horn", "bell", "loudspeaker", "mirror-ball",
-                 "megaphone", "performing-arts", "admission-tickets", "film-frames"],
+                 "megaphone", "performing-arts", "admission-tickets", "film-frames",
+                 "trophy", "1st-place-medal", "bouquet", "rose", "candle", "top-hat", "hot-beverage", "potted-plant", "laptop", "electric-plug", "light-bulb", "open-book", "closed-book", "alarm-clock", "framed-picture", "spiral-notepad", "pencil"],
     },
     "picnic": {
         "scene": "park",
@@ -129,7 +131,7 @@ THEMES = {
         "pool": ["snowflake", "snowman", "gloves", "scarf", "coat", "ice-skate", "skis", "sled",
                  "hot-beverage", "christmas-tree", "wrapped-gift", "bell", "penguin",
                  "polar-bear", "evergreen-tree", "ice", "ice-hockey", "curling-stone",
-                 "pine-decoration", "star", "cookie", "deer", "socks", "mrs-claus",
+                 "pine-decoration", "cookie", "deer", "socks",
                  "snowman-without-snow", "cloud-with-snow", "ribbon", "sparkles", "fox", "rabbit", "bird",
                  "boar"],
     },
@@ -141,7 +143,8 @@ THEMES = {
                  "light-bulb", "battery", "telescope", "satellite-antenna", "robot", "computer-disk",
                  "laptop", "abacus", "clipboard", "magnifying-glass-tilted-right", "fire-extinguisher",
                  "gear", "hourglass-not-done", "straight-ruler", "adhesive-bandage", "x-ray",
-                 "balance-scale", "rock"],
+                 "balance-scale", "rock",
+                 "globe-showing-americas", "ringed-planet", "satellite", "rocket", "nut-and-bolt", "electric-plug", "stopwatch", "alarm-clock", "desktop-computer", "keyboard", "floppy-disk", "gem-stone", "seedling", "skull", "bone", "memo", "notebook", "scissors", "potted-plant", "calendar"],
     },
     "office": {
         "scene": "room", "furniture": "office",
@@ -152,7 +155,8 @@ THEMES = {
                  "calendar", "spiral-calendar", "tear-off-calendar", "briefcase", "chart-increasing",
                  "bar-chart", "pencil", "pen", "envelope", "inbox-tray", "outbox-tray", "package",
                  "hot-beverage", "potted-plant", "wastebasket", "straight-ruler", "floppy-disk",
-                 "alarm-clock", "name-badge"],
+                 "alarm-clock", "name-badge",
+                 "books", "spiral-notepad", "newspaper", "page-with-curl", "receipt", "label", "card-index", "bookmark-tabs", "framed-picture", "globe-showing-europe-africa", "light-bulb", "battery", "stopwatch", "dollar-banknote", "coin", "key", "locked", "glasses", "headphone", "camera", "closed-umbrella", "round-pushpin", "triangular-ruler", "abacus", "optical-disk", "trophy", "electric-plug"],
     },
     "farm": {
         "scene": "farm",
@@ -194,7 +198,7 @@ THEMES = {
         "scene": "room", "furniture": "haunted",
         "palette": ["#2e2a3f", "#3d3654", "#4a3a34", "#231f2e", "#f28a2a"],
         "pool": ["jack-o-lantern", "ghost", "bat", "spider", "spider-web", "skull", "candle",
-                 "crystal-ball", "magic-wand", "black-cat", "owl", "crescent-moon", "broom", "coffin",
+                 "crystal-ball", "magic-wand", "black-cat", "owl", "broom", "coffin",
                  "headstone", "candy", "lollipop", "mushroom", "alembic", "key", "old-key", "chains",
                  "wilted-flower", "blackbird", "mouse", "rat", "pot-of-food", "funeral-urn",
                  "mirror", "hourglass-done", "scroll", "bone"],
@@ -242,8 +246,8 @@ FLYERS = {
     "waxing-crescent-moon", "waning-gibbous-moon", "snowflake",
     "ghost", "blackbird", "dove", "eagle", "parrot", "fly", "mosquito", "ladybug", "lady-beetle",
     "cloud-with-snow", "sun", "flying-disc", "musical-note", "musical-notes",
-    "bubbles", "feather", "maple-leaf",
-    "fallen-leaf", "leaf-fluttering-in-wind", "cherry-blossom",
+    "bubbles", "maple-leaf",
+    "leaf-fluttering-in-wind", "cherry-blossom",
 }
 
 # Pictures that can hang from a rail, a hook or an awning's edge.
@@ -253,13 +257,71 @@ HANGERS = {"t-shirt", "jeans", "dress", "coat", "scarf", "necktie", "kimono", "s
            "onion", "cherries", "shopping-bags", "basket", "label", "bell", "red-paper-lantern", "ribbon",
            "one-piece-swimsuit", "ring-buoy", "bucket", "headphone", "guitar", "violin"}
 
+# What hangs where: a zone that names one of these sets holds only its pictures.
+HANG = {
+    # On hangers or hooks of a wardrobe's rail: clothes, bags by their straps, an umbrella by its handle.
+    "clothes": {"t-shirt", "jeans", "dress", "coat", "scarf", "necktie", "kimono", "sari", "lab-coat",
+                "safety-vest", "shorts", "bikini", "one-piece-swimsuit", "handbag", "purse", "backpack",
+                "closed-umbrella", "briefs"},
+    # From a market stall's awning.
+    "awning": {"banana", "grapes", "hot-pepper", "garlic", "onion", "cherries", "shopping-bags", "basket",
+               "label", "red-paper-lantern"},
+    # On a workshop's pegboard: hand tools and what hangs by a loop.
+    "tools": {"hammer", "wrench", "screwdriver", "carpentry-saw", "axe", "clamp", "magnet", "straight-ruler",
+              "triangular-ruler", "pick", "electric-plug", "link", "chains", "hook", "paintbrush",
+              "gloves", "safety-vest", "rescue-workers-helmet", "hammer-and-wrench", "scissors", "pencil",
+              "safety-pin"},
+    # Pinned to an office's board: flat papers and pins.
+    "pinboard": {"memo", "calendar", "spiral-calendar", "tear-off-calendar", "chart-increasing", "bar-chart",
+                 "envelope", "page-with-curl", "newspaper", "receipt", "label", "card-index", "pushpin",
+                 "round-pushpin", "name-badge", "framed-picture", "bookmark-tabs", "dollar-banknote",
+                 "spiral-notepad", "linked-paperclips"},
+    # On a lab's hooks.
+    "lab": {"lab-coat", "goggles", "stethoscope", "clipboard", "magnet", "straight-ruler", "scissors",
+            "calendar", "memo", "thermometer"},
+    # On a toy room's pegs: what has a string or a strap.
+    "toys": {"kite", "yo-yo", "balloon", "drum", "guitar", "trumpet", "crown", "magic-wand", "ribbon",
+             "skateboard", "top-hat", "bucket", "maracas", "badminton"},
+    # On a music room's wall hooks: instruments by their necks or straps, headphones, a horn.
+    "instruments": {"guitar", "violin", "banjo", "headphone", "trumpet", "saxophone", "postal-horn", "drum",
+                    "long-drum", "accordion", "flute", "maracas", "bell", "megaphone", "microphone",
+                    "framed-picture"},
+}
+
+# What may lie on a room's floor, by the room's furniture (rooms not named here take anything):
+# what stands on its own or was dropped, not a telephone or a microscope.
+FLOOR = {
+    "office": {"wastebasket", "package", "briefcase", "potted-plant", "closed-umbrella", "file-cabinet",
+               "card-file-box", "inbox-tray", "outbox-tray", "newspaper", "page-with-curl", "envelope", "memo",
+               "pen", "pencil", "linked-paperclips", "receipt", "dollar-banknote", "coin", "pushpin",
+               "books", "spiral-notepad"},
+    "lab": {"fire-extinguisher", "robot", "telescope", "satellite-antenna", "rock", "potted-plant", "gear",
+            "nut-and-bolt", "battery", "electric-plug", "clipboard", "memo", "notebook", "lab-coat",
+            "magnet", "straight-ruler", "floppy-disk", "computer-disk"},
+    "music": {"drum", "long-drum", "guitar", "banjo", "speaker-high-volume", "loudspeaker", "musical-score",
+              "accordion", "radio", "studio-microphone", "headphone", "optical-disk", "dvd", "videocassette",
+              "potted-plant", "admission-tickets", "ticket", "electric-plug", "maracas", "open-book",
+              "closed-book", "spiral-notepad", "bouquet", "rose"},
+    "wardrobe": {"high-heeled-shoe", "flat-shoe", "running-shoe", "hiking-boot", "ballet-shoes", "backpack",
+                 "handbag", "clutch-bag", "purse", "socks", "closed-umbrella", "t-shirt", "jeans", "scarf",
+                 "gloves", "shorts"},
+    "kitchen": {"potato", "onion", "garlic", "canned-food", "carrot", "jar", "pot-of-food", "honey-pot",
+                "salt", "egg", "bread", "baguette-bread", "cucumber", "broccoli", "bell-pepper"},
+    "bakery": {"coconut", "chestnut", "peanuts", "honey-pot", "egg", "bread", "baguette-bread", "pretzel",
+               "glass-of-milk", "teapot", "flatbread"},
+}
+
 # Pictures that swim or drift in water scenes; everything else there lies on the bottom.
 SWIMMERS = {"tropical-fish", "fish", "blowfish", "octopus", "squid", "jellyfish", "shark", "dolphin", "whale",
             "turtle", "seal", "shrimp", "bubbles", "spouting-whale"}
 
 # Pictures that may lie on open water (a harbour's or a beach's sea).
-FLOATERS = {"ship", "sailboat", "canoe", "motor-boat", "passenger-ship", "ring-buoy", "seal", "oil-drum",
-            "duck", "swan", "speedboat", "ferry", "bottle-with-popping-cork", "spouting-whale", "dolphin"}
+FLOATERS = {"ship", "sailboat", "canoe", "motor-boat", "passenger-ship", "ring-buoy", "seal",
+            "duck", "swan", "speedboat", "ferry", "spouting-whale", "dolphin"}
+
+# Swimmers that never lie on the seabed: in water scenes they only swim.
+OPEN_WATER = {"tropical-fish", "fish", "blowfish", "jellyfish", "shark", "dolphin", "whale", "seal", "squid",
+              "bubbles", "spouting-whale"}
 
 # Pictures a player could take for one another (same shape, or only the colour differs). A board
 # never hides one of a group while another of it lies around as clutter, nor hides two of a group.
