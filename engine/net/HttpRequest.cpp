@@ -1,13 +1,14 @@
 #include "engine/net/HttpRequest.h"
 
-#include <curl/curl.h>
+#include "engine/net/CurlLibrary.h"
 
 namespace eng::net {
 
 long HttpRequest::status() const {
-    if (easy_) {
+    // A handle exists only once the library is open.
+    if (const CurlLibrary* curl = easy_ ? CurlLibrary::Get() : nullptr) {
         long code = 0;
-        if (curl_easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_RESPONSE_CODE, &code) == CURLE_OK && code)
+        if (curl->easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_RESPONSE_CODE, &code) == CURLE_OK && code)
             return code;
     }
     return status_;
