@@ -32,7 +32,7 @@ add_compile_definitions(_TTF_Font=TTF_Font)
 # No libcurl and no OpenSSL in the browser: HTTP is the browser's fetch, MD5 and Base64 our own.
 add_library(OpenSSL::Crypto INTERFACE IMPORTED)
 add_library(CURL::libcurl INTERFACE IMPORTED)
-set(hf_web_replaces_net HttpPump.cpp HttpRequest.cpp)
+set(hf_web_replaces_net HttpPump.cpp HttpRequest.cpp CurlLibrary.cpp)
 set(hf_web_replaces_formats Digest.cpp)
 set(hf_web_replaces_render GlDriverPin.cpp)
 set(hf_web_replaces_platform ContentPacks.cpp)
