@@ -223,8 +223,16 @@ test('the browser build', async (t) => {
     await until(page, 'level 1 from the stage list', () => rect(page, 'trsItemInFindGrid/#0'));
     // The failed download's console line is the browser's own; nothing else went wrong.
     page.errors = page.errors.filter((e) => !/status of 503/.test(e));
-    await durable(page);
-    const kept = await record(page);
+    // The level's start saves (from the saver thread, a moment later): the record is kept once it
+    // stays the same across a stored write.
+    let kept = null;
+    for (let i = 0; i < 10; ++i) {
+      await durable(page);
+      const now = await record(page);
+      if (now && now === kept) break;
+      kept = now;
+      await gameSeconds(page, 0.5);
+    }
     assert.ok(kept, 'a record was written');
     assert.deepStrictEqual(page.errors, []);
 
