@@ -1,7 +1,10 @@
 #include "engine/formats/Digest.h"
 
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -70,6 +73,33 @@ std::optional<std::string> Base64Decode(std::string_view text) {
     if (n < 0 || static_cast<size_t>(n) < pad) return std::nullopt;
     out.resize(static_cast<size_t>(n) - pad);  // the decoder counts the padding as zero bytes
     return out;
+}
+
+Sha256Digest HmacSha256(std::string_view key, std::string_view message) {
+    Sha256Digest out{};
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (key.size() > static_cast<size_t>(std::numeric_limits<int>::max()) ||
+        !HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+              reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &length) ||
+        length != out.size()) {
+        Log::Error("HmacSha256: OpenSSL's HMAC failed; the portable one answers");
+        return portable::HmacSha256(key, message);
+    }
+    for (size_t i = 0; i < out.size(); ++i) out[i] = digest[i];
+    return out;
+}
+
+bool RandomBytes(uint8_t* out, size_t count) {
+    for (size_t done = 0; done < count;) {
+        const int n = static_cast<int>(std::min<size_t>(count - done, 1 << 20));
+        if (RAND_bytes(out + done, n) != 1) {
+            Log::Error("RandomBytes: OpenSSL has no random bytes");
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
 }
 
 }  // namespace eng

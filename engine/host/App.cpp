@@ -232,10 +232,18 @@ bool App::Init() {
 
 void App::OnWindowResized(int windowWidth, int windowHeight) {
     if (windowWidth <= 0 || windowHeight <= 0) return;
+    float dpi = Screen::dpi();
+#if defined(__EMSCRIPTEN__)
+    // The page's device pixels per CSS pixel change with the browser's zoom and the display.
+    if (const double ratio = web::DevicePixelRatio(); ratio > 0 && ratio != screenPerWindow_) {
+        dpi = static_cast<float>(dpi * ratio / screenPerWindow_);
+        screenPerWindow_ = ratio;
+    }
+#endif
     const int w = std::max(1, static_cast<int>(std::lround(windowWidth * screenPerWindow_)));
     const int h = std::max(1, static_cast<int>(std::lround(windowHeight * screenPerWindow_)));
-    if (w == Screen::width() && h == Screen::height()) return;
-    Screen::Set(w, h, Screen::dpi());
+    if (w == Screen::width() && h == Screen::height() && dpi == Screen::dpi()) return;
+    Screen::Set(w, h, dpi);
     Input::SetScreenSize(w, h);
     if (renderer_) renderer_->Resize(w, h);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // HTTP on libcurl's multi interface, on the main thread: starting a request only queues it, and
 // Poll (once a frame, from the app's frame) moves every transfer on without blocking and ends the
-// finished ones. HTTPS checks the server's certificate and name (curl's defaults).
+// finished ones. HTTPS checks the server's certificate and name (curl's defaults). libcurl is
+// opened when the first pump is made.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@
 #include "engine/net/HttpRequest.h"
 
 namespace eng::net {
+
+struct CurlLibrary;
 
 struct HttpOptions {
     std::vector<std::string> headers;  // "Range: bytes=0-99"
@@ -54,6 +57,7 @@ private:
     HttpRequestPtr Start(HttpRequestPtr request, const HttpOptions& options);
     void Remove(HttpRequest& request);
 
+    const CurlLibrary* curl_ = nullptr;  // null: no libcurl, every request fails
     void* multi_ = nullptr;
     std::vector<HttpRequestPtr> running_;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/ContentPacks.h"
 #include "engine/resources/Resources.h"
 #include "game/audio/AudioManager.h"
 #include "game/sdk/OnIntersListener.h"
@@ -158,6 +159,20 @@ void UIStageList::RefrenshLevelList1() {
     const std::string levelWord = Tool::GetLanguageStr(7);
     Handle<UIStageList> self(this);
     if (!spriteAtlas) return;
+    // In the browser the thumbnails may still be on their way: the list waits for them (Update asks
+    // again each frame), its title showing how far they are, or the network's fault.
+    using eng::ContentPacks::Availability;
+    const Availability thumbnails = eng::ContentPacks::Want(spriteAtlas->path);
+    waitingForThumbnails_ = thumbnails != Availability::Ready;
+    if (waitingForThumbnails_) {
+        const int percent = static_cast<int>(eng::ContentPacks::Progress(spriteAtlas->path) * 100);
+        if (txtLevel)
+            txtLevel->SetText(thumbnails == Availability::Failed
+                                  ? Tool::GetLanguageStr(19)
+                                  : levelWord + " \u2026 " + std::to_string(percent) + "%");
+        return;
+    }
+    if (txtLevel) txtLevel->SetText(levelWord);
     // The one thumbnail each level shows (open or locked), decoded together.
     std::vector<std::string> shown;
     for (const double level : levelConfigIds) {
@@ -205,6 +220,10 @@ void UIStageList::RefrenshLevelList1() {
             if (self) self->OnLevelButton(level);
         });
     }
+}
+
+void UIStageList::Update() {
+    if (waitingForThumbnails_) RefrenshLevelList1();
 }
 
 void UIStageList::OnLevelButton(double levelId) {

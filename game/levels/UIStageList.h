@@ -4,7 +4,8 @@
 // disabled sprite). Levels above the highest unlocked one are locked; a tap on an open one enters
 // it (an interstitial first, except on a player's first entry from the list and for VIP players).
 // Its activation replaces the base's (no open transition): it reads the level order and the
-// progress again and rebuilds the buttons, which are made once and reused.
+// progress again and rebuilds the buttons, which are made once and reused. Where the thumbnails
+// arrive after the game starts (the browser), it shows no buttons until they are in.
 //
 // Widgets: "Bg/Top/btnHome", "Bg/Top/btnReturn", "Bg/Top/bgTips/btnTips", "Bg/Top/bgTips/txtTips",
 // "Bg/Top/txtLevel", "Bg/Center/ScrollStage" (a ScrollRect) and under its
@@ -53,6 +54,7 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -66,6 +68,7 @@ private:
     std::vector<Handle<Image>> frames_;
     std::vector<int> clickIds_;  // each button's level listener, so its click sound stays
     bool listening_ = false;
+    bool waitingForThumbnails_ = false;  // their download has not arrived (the browser's)
 };
 
 }  // namespace game

@@ -1,7 +1,10 @@
-// The browser build played in headless Chromium: the page loads without a console error, level 1
-// is won by taps (the tutorial, six items), the result shows, a reload opens on the home screen
-// with the record kept in IndexedDB, a second tab is refused the record, and a page served without
-// cross-origin isolation says what is wrong. The game runs on a fixed step (?fixed-dt), so waits
+// The browser build played in headless Chromium: the page loads without a console error, the sound
+// starts with the first tap, level 1 is won by taps (the tutorial, six items; a pinch zooms the
+// board and two fingers pan it), the result shows, a reload opens on the home screen with the
+// record kept in IndexedDB, the screen follows a change of the device pixel ratio, the stage list
+// waits for its thumbnails (which load after the first frame, and again after a failed download),
+// a second tab is refused the record, and a page served without cross-origin isolation says what
+// is wrong. The game runs on a fixed step (?fixed-dt), so waits
 // are in game seconds; the wall-clock limits only end a run that hangs.
 //
 // Run by tools/web/test inside the toolchain chroot: PUPPETEER (the module's folder), CHROMIUM,
@@ -46,9 +49,10 @@ async function launch() {
 }
 
 // A page whose console errors and uncaught exceptions are collected.
-async function open(browser, url, viewport) {
+async function open(browser, url, viewport, before) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
+  if (before) await before(page);
   page.errors = [];
   page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
   page.on('pageerror', (e) => page.errors.push(String(e)));
@@ -99,6 +103,35 @@ async function click(page, name) {
   else await page.mouse.click(x, y);
 }
 
+const audioState = (page) => page.evaluate(
+  () => (window.Module && Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : null));
+
+// Two fingers through the DevTools protocol, from the pairs of points `from` to `to` (CSS pixels)
+// in steps, a frame or so apart.
+async function twoFingers(page, from, to, steps = 12) {
+  const cdp = await page.createCDPSession();
+  const at = (k) => from.map((p, i) => ({ x: p.x + (to[i].x - p.x) * k, y: p.y + (to[i].y - p.y) * k, id: i }));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(0) });
+  for (let i = 1; i <= steps; ++i) {
+    await new Promise((r) => setTimeout(r, 30));
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(i / steps) });
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+// An object's rectangle in the page's CSS pixels.
+async function cssRect(page, name) {
+  const r = await until(page, name, () => rect(page, name));
+  const s = await info(page);
+  const box = await page.evaluate(() => {
+    const b = document.getElementById('canvas').getBoundingClientRect();
+    return { left: b.left, top: b.top, width: b.width, height: b.height };
+  });
+  const k = box.width / s.width;
+  return { x: box.left + r.x * k, y: box.top + r.y * k, w: r.w * k, h: r.h * k };
+}
+
 const durable = (page) => until(page, 'the record in IndexedDB', () => page.evaluate(
   () => Module.qqStorage && Module.qqStorage.syncs > 0 && !Module.qqStorage.dirty && !Module.qqStorage.error));
 const record = (page) => page.evaluate(() => {
@@ -116,19 +149,80 @@ test('the browser build', async (t) => {
   t.after(async () => { await close(); server.stop(); });
   const start = server.url + 'index.html?fixed-dt=' + step + '&locale=en-US';
 
-  await t.test('level 1 is won by finger taps, a reload opens on the home screen with the record, a second tab is refused', async () => {
-    const page = await open(browser, start, phone);
+  await t.test('level 1 is won by finger taps (pinch and pan), the stage list waits for its thumbnails, a reload opens on the home screen with the record, the screen follows the pixel ratio, a second tab is refused', async () => {
+    // The stage list's thumbnails come after the first frame: their first download fails, the
+    // second is held back until the list has shown that it waits.
+    let stageListAsks = 0;
+    let release;
+    const held = new Promise((r) => { release = r; });
+    const page = await open(browser, start, phone, async (p) => {
+      await p.setRequestInterception(true);
+      p.on('request', async (request) => {
+        if (!request.url().endsWith('/stage-list.data')) return request.continue();
+        if (++stageListAsks === 1) return request.respond({ status: 503, body: 'busy' });
+        await held;
+        return request.continue();
+      });
+    });
     await until(page, 'the tutorial', () => rect(page, 'btnStep2'));
     await gameSeconds(page, 1);
     await page.screenshot({ path: path.join(shots, 'phone-1-tutorial.png') });
+    // A phone's browser holds the sound back until the first tap (headless Chromium lets it play
+    // at once, so the test holds it as a phone would): the tap starts it.
+    await until(page, 'the sound device', () => audioState(page));
+    await page.evaluate(() => Module.SDL2.audioContext.suspend());
+    assert.strictEqual(await audioState(page), 'suspended');
     await click(page, 'btnStep2');
+    await until(page, 'the sound after the first tap', async () => (await audioState(page)) === 'running');
     await gameSeconds(page, 0.8);
     for (let i = 0; i < 6; ++i) {
       await click(page, `trsItemInFindGrid/#${i}`);
       await gameSeconds(page, i === 5 ? 2.5 : 1.6);
+      if (i !== 0) continue;
+      // Two fingers spread apart zoom the board in, moved together they pan it, pinched they zoom
+      // it back out.
+      const item = 'trsItemInFindGrid/#1';
+      const before = await cssRect(page, item);
+      const c = { x: 195, y: 430 };
+      await twoFingers(page, [{ x: c.x - 40, y: c.y }, { x: c.x + 40, y: c.y }],
+                       [{ x: c.x - 100, y: c.y }, { x: c.x + 100, y: c.y }]);
+      await gameSeconds(page, 0.5);
+      const zoomed = await cssRect(page, item);
+      assert.ok(zoomed.w > before.w * 1.5, `zoomed in: ${before.w.toFixed(1)} to ${zoomed.w.toFixed(1)} wide`);
+      await page.screenshot({ path: path.join(shots, 'phone-1b-zoomed.png') });
+      await twoFingers(page, [{ x: c.x - 40, y: c.y }, { x: c.x + 40, y: c.y }],
+                       [{ x: c.x + 20, y: c.y + 40 }, { x: c.x + 100, y: c.y + 40 }]);
+      await gameSeconds(page, 0.5);
+      const panned = await cssRect(page, item);
+      assert.ok(Math.abs(panned.x - zoomed.x) > 20 || Math.abs(panned.y - zoomed.y) > 20,
+                `panned: from ${zoomed.x.toFixed(1)},${zoomed.y.toFixed(1)} to ${panned.x.toFixed(1)},${panned.y.toFixed(1)}`);
+      assert.ok(Math.abs(panned.w - zoomed.w) < zoomed.w * 0.2, 'a pan keeps the zoom');
+      await twoFingers(page, [{ x: c.x - 150, y: c.y }, { x: c.x + 150, y: c.y }],
+                       [{ x: c.x - 10, y: c.y }, { x: c.x + 10, y: c.y }]);
+      await gameSeconds(page, 1);
+      const back = await cssRect(page, item);
+      assert.ok(Math.abs(back.w - before.w) < before.w * 0.1, `zoomed back out: ${back.w.toFixed(1)} wide`);
     }
     await until(page, 'the result screen', () => rect(page, 'trsSuccess/btnNext'));
     await page.screenshot({ path: path.join(shots, 'phone-2-result.png') });
+
+    // On to level 2 and its stage list, which waits for the thumbnails, then shows them.
+    await click(page, 'trsSuccess/btnNext');
+    await gameSeconds(page, 3);
+    await click(page, 'btnStageChoose');
+    await until(page, 'the stage list', () => rect(page, 'UIStageList/Bg/Top/btnHome'));
+    await until(page, 'the failed download tried again', () => stageListAsks >= 2);
+    await gameSeconds(page, 0.5);
+    assert.strictEqual(await rect(page, 'trsStageListGrid/#0'), null, 'no level buttons without their thumbnails');
+    await page.screenshot({ path: path.join(shots, 'phone-2b-stage-list-loading.png') });
+    release();
+    await until(page, 'the level buttons', () => rect(page, 'trsStageListGrid/#0'));
+    await gameSeconds(page, 1);
+    await page.screenshot({ path: path.join(shots, 'phone-2c-stage-list.png') });
+    await click(page, 'trsStageListGrid/#0');
+    await until(page, 'level 1 from the stage list', () => rect(page, 'trsItemInFindGrid/#0'));
+    // The failed download's console line is the browser's own; nothing else went wrong.
+    page.errors = page.errors.filter((e) => !/status of 503/.test(e));
     await durable(page);
     const kept = await record(page);
     assert.ok(kept, 'a record was written');
@@ -140,6 +234,29 @@ test('the browser build', async (t) => {
     assert.strictEqual(await record(page), kept, 'the record read back from IndexedDB is the one saved');
     await gameSeconds(page, 1);
     await page.screenshot({ path: path.join(shots, 'phone-3-home.png') });
+
+    // The device pixel ratio changes (the browser zoomed, or the page moved to another display):
+    // the game's screen follows at the new ratio, and taps still land.
+    await page.setViewport({ ...phone, deviceScaleFactor: 2 });
+    await until(page, 'the screen at twice the pixels', async () => {
+      const s = await info(page);
+      return s.width === 2 * phone.width && s.height === 2 * phone.height;
+    });
+    assert.deepStrictEqual(await page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; }),
+                           [2 * phone.width, 2 * phone.height], 'the canvas draws at the new ratio');
+    await gameSeconds(page, 0.5);
+    await page.screenshot({ path: path.join(shots, 'phone-3b-home-ratio-2.png') });
+
+    // Taps land at the new ratio: the settings open. (The home screen of a returning player drops
+    // its first tap, on the desktop too: a fault of the screen, not of the page; tapped again.)
+    for (let i = 0; i < 3 && !(await rect(page, 'UISetting/BG/dropdownLanguage')); ++i) {
+      await click(page, 'btnSetting');
+      await gameSeconds(page, 1);
+    }
+    await until(page, 'the settings', () => rect(page, 'UISetting/BG/dropdownLanguage'));
+    await page.screenshot({ path: path.join(shots, 'phone-3c-settings-ratio-2.png') });
+    await page.setViewport(phone);
+    await until(page, 'the screen back at one pixel a CSS pixel', async () => (await info(page)).width === phone.width);
 
 
     // A second tab on the same origin is refused the record, and the first plays on.

@@ -35,6 +35,7 @@ add_library(CURL::libcurl INTERFACE IMPORTED)
 set(hf_web_replaces_net HttpPump.cpp HttpRequest.cpp)
 set(hf_web_replaces_formats Digest.cpp)
 set(hf_web_replaces_render GlDriverPin.cpp)
+set(hf_web_replaces_platform ContentPacks.cpp)
 
 function(hf_web_sources name var)
     set(srcs ${${var}})
@@ -45,30 +46,29 @@ function(hf_web_sources name var)
     set(${var} ${srcs} ${web} PARENT_SCOPE)
 endfunction()
 
-set(HF_WEB_FONTS "" CACHE STRING "font files packed with the page (path@/fonts/name;...)")
-set(HF_WEB_THAI_DICT "/usr/share/libthai/thbrk.tri" CACHE FILEPATH "libthai's word-break dictionary")
-
-# The program's link: the page's module, its packed content and the browser's services.
+# The program's link: the page's module and the browser's services. The content, the fonts and the
+# word-break dictionary come in packages beside it (tools/web/pack.py, loaded by content.js).
 function(hf_web_program)
     if(NOT TARGET quirkquest)
         return()
     endif()
-    # SHELL: keeps CMake from merging the repeated switch.
-    set(pack "SHELL:--preload-file ${HF_CONTENT_DIR}@/content"
-        "SHELL:--preload-file ${HF_WEB_THAI_DICT}@/usr/share/libthai/thbrk.tri")
-    foreach(font IN LISTS HF_WEB_FONTS)
-        list(APPEND pack "SHELL:--preload-file ${font}")
-    endforeach()
     target_link_options(quirkquest PRIVATE
-        ${pack}
-        -sPTHREAD_POOL_SIZE=12
+        # Every thread the game can have at once, started with the page: a thread made later starts
+        # only when the main thread returns to the browser, so one the main thread waits for (the
+        # picture decoders) would never start. The resource pool (up to 8), the picture decoders (up
+        # to 7), the record's saver and the SDK stand-in's; past the pool, a thread fails to start
+        # rather than hang.
+        -sPTHREAD_POOL_SIZE=24 -sPTHREAD_POOL_SIZE_STRICT=2
         -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=268435456 -sMAXIMUM_MEMORY=2147483648
         -sSTACK_SIZE=4194304 -sDEFAULT_PTHREAD_STACK_SIZE=1048576
         -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
         -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0 -sMODULARIZE=0
         -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ENV,ccall,cwrap,UTF8ToString
         -sEXPORTED_FUNCTIONS=_main,_qq_object_rect,_qq_screen_info
-        --pre-js ${PROJECT_SOURCE_DIR}/engine/platform/web/storage.js)
-    set_target_properties(quirkquest PROPERTIES SUFFIX .js)
+        # SHELL: keeps CMake from merging the repeated switch.
+        "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/engine/platform/web/storage.js"
+        "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/engine/platform/web/content.js")
+    set_target_properties(quirkquest PROPERTIES SUFFIX .js LINK_DEPENDS
+        "${PROJECT_SOURCE_DIR}/engine/platform/web/storage.js;${PROJECT_SOURCE_DIR}/engine/platform/web/content.js")
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL hf_web_program)

@@ -1,5 +1,6 @@
-// The browser build's figures: bytes downloaded (as sent, gzip) before the first frame and in all,
-// the time to the first frame, and the median time of a frame's work on level 1 (real clock).
+// The browser build's figures: bytes downloaded (as sent, gzip) before the first frame and in all
+// (once the background content is in), the time to the first frame and to all the content, and the
+// median time of a frame's work on level 1 (real clock).
 // Run by tools/web/figures inside the toolchain chroot.
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
@@ -30,6 +31,10 @@ const puppeteer = require(process.env.PUPPETEER);
   while (!((await info()) || {}).frames) await new Promise((r) => setTimeout(r, 20));
   const firstFrameMs = Date.now() - t0;
   const before = bytes;
+  // The rest of the content comes in the background; the total counts it once it is all in.
+  const allIn = () => page.evaluate(() => Module.qqContent.packages.every((p) => p.state === 'ready'));
+  while (!(await allIn())) await new Promise((r) => setTimeout(r, 50));
+  const contentMs = Date.now() - t0;
   await new Promise((r) => setTimeout(r, 5000));
   const a = await info();
   const at = Date.now();
@@ -39,6 +44,7 @@ const puppeteer = require(process.env.PUPPETEER);
   console.log(`download_before_first_frame_bytes ${before}`);
   console.log(`download_total_bytes ${bytes}`);
   console.log(`first_frame_ms ${firstFrameMs}`);
+  console.log(`all_content_in_ms ${contentMs}`);
   // The page draws at the display's rate (60 a second at most): the interval is 16.7 ms unless a
   // frame takes longer; the work is the frame's own time on the main thread (WebGL runs after it).
   console.log(`level1_frame_interval_ms ${interval.toFixed(2)}`);

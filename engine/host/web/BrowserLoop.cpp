@@ -1,6 +1,7 @@
 #include "engine/host/web/BrowserLoop.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,8 +33,19 @@ double MedianFrameMs() {
     return t[t.size() / 2];
 }
 
+// A change of the device pixel ratio (the browser's zoom, a move to another display) comes with no
+// event of its own on every browser: a resize, which SDL answers with the canvas at the new ratio
+// and the app with its screen, is sent for it.
+void FollowPixelRatio() {
+    static double seen = 0;
+    const double ratio = emscripten_get_device_pixel_ratio();
+    if (seen != 0 && ratio != seen) EM_ASM({ dispatchEvent(new Event('resize')); });
+    seen = ratio;
+}
+
 void Tick(void* arg) {
     auto* app = static_cast<App*>(arg);
+    FollowPixelRatio();
     const double start = emscripten_get_now();
     app->Frame();
     const double took = emscripten_get_now() - start;
@@ -41,6 +53,12 @@ void Tick(void* arg) {
         gFrameMs.push_back(took);
     else
         gFrameMs[gFrameNext++ % kFramesKept] = took;
+    if (gFrameMs.size() == 1) {
+        // The first frame is drawn: the rest of the content may load now.
+        EM_ASM({
+            if (Module.qqContent) Module.qqContent.start();
+        });
+    }
     if (app->running()) return;
     emscripten_cancel_main_loop();
     // The quit handlers saved; the page keeps the record in IndexedDB from the folder's flush.
@@ -59,6 +77,10 @@ std::string& Answer() {
 }
 
 }  // namespace
+
+double DevicePixelRatio() {
+    return emscripten_get_device_pixel_ratio();
+}
 
 int RunBrowserLoop(App& app) {
     if (!app.Init()) {

@@ -9,6 +9,8 @@ namespace web {
 
 // Starts the app and hands its frames to the browser; returns only when the app did not start.
 int RunBrowserLoop(App& app);
+// The page's device pixels per CSS pixel now.
+double DevicePixelRatio();
 
 }  // namespace web
 }  // namespace eng

@@ -1,8 +1,10 @@
 // The HTTP pump in the browser: the browser's fetch (emscripten's fetch API) behind the same
 // interface as the desktop's libcurl pump. Fetch calls back from the page's event loop between
 // frames; Poll ends the finished transfers in the frame after, as on the desktop. The browser keeps
-// its own certificate and name checks; it has no connect time-out or stall limit, only the whole
-// transfer's time-out.
+// its own certificate and name checks. The limits curl keeps on the desktop (the whole time-out,
+// the connect time-out, the stall limit, the body's cap) are kept here by a TransferWatch, checked
+// at each progress report and each Poll.
+#include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
 
 #include <algorithm>
@@ -11,22 +13,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/HttpPump.h"
+#include "engine/net/TransferWatch.h"
 
 namespace eng::net {
 
 namespace {
-
-HttpPump::Slot* owned = nullptr;
-
-// Only for runs without an owner; the app's run keeps its pump in its own slot.
-HttpPump::Slot& Unowned() {
-    static HttpPump::Slot pump;
-    return pump;
-}
-
-HttpPump::Slot& Program() {
-    return owned ? *owned : Unowned();
-}
 
 // Transfers the browser has ended, with their error, waiting for the next Poll.
 std::vector<std::pair<HttpRequest*, std::string>>& Ended() {
@@ -34,10 +25,13 @@ std::vector<std::pair<HttpRequest*, std::string>>& Ended() {
     return ended;
 }
 
-// The request's header strings for the browser (name, value, ..., null), alive while it runs.
-struct Headers {
+// What a running request keeps for the browser: its header strings (name, value, ..., null) and
+// its limits.
+struct Transfer {
     std::vector<std::string> strings;
     std::vector<const char*> pointers;
+    TransferWatch watch;
+    explicit Transfer(const HttpOptions& options) : watch(options, emscripten_get_now()) {}
 };
 
 }  // namespace
@@ -48,45 +42,6 @@ HttpPump::HttpPump() {
 
 HttpPump::~HttpPump() {
     while (!running_.empty()) Cancel(*running_.back());
-}
-
-HttpPump& HttpPump::Instance() {
-    auto& pump = Program();
-    if (!pump) pump = std::make_unique<HttpPump>();
-    return *pump;
-}
-
-void HttpPump::SetSlot(Slot* slot) {
-    owned = slot;
-}
-
-bool HttpPump::Started() {
-    return static_cast<bool>(Program());
-}
-
-void HttpPump::PollIfStarted() {
-    if (auto& pump = Program()) pump->Poll();
-}
-
-void HttpPump::ResetForTests() {
-    Program().reset();
-}
-
-HttpRequestPtr HttpPump::Post(const std::string& url, std::string body, const std::string& contentType,
-                              const HttpOptions& options) {
-    auto request = std::make_shared<HttpRequest>(HttpRequest::Method::Post, url);
-    request->requestBody_ = std::move(body);
-    HttpOptions withType = options;
-    withType.headers.push_back("Content-Type: " + contentType);
-    return Start(std::move(request), withType);
-}
-
-HttpRequestPtr HttpPump::Head(const std::string& url, const HttpOptions& options) {
-    return Start(std::make_shared<HttpRequest>(HttpRequest::Method::Head, url), options);
-}
-
-HttpRequestPtr HttpPump::Get(const std::string& url, const HttpOptions& options) {
-    return Start(std::make_shared<HttpRequest>(HttpRequest::Method::Get, url), options);
 }
 
 HttpRequestPtr HttpPump::Start(HttpRequestPtr request, const HttpOptions& options) {
@@ -102,36 +57,36 @@ HttpRequestPtr HttpPump::Start(HttpRequestPtr request, const HttpOptions& option
                                                                   : "GET";
     std::strcpy(attr.requestMethod, method);
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    if (options.timeoutMs > 0) attr.timeoutMSecs = static_cast<unsigned long>(options.timeoutMs);
-    auto* headers = new Headers;
+    // The time-out is the watch's (with its own message), like the other limits.
+    auto* transfer = new Transfer(options);
     for (const auto& h : options.headers) {
         const size_t colon = h.find(':');
         if (colon == std::string::npos) continue;
         size_t start = colon + 1;
         while (start < h.size() && h[start] == ' ') ++start;
-        headers->strings.push_back(h.substr(0, colon));
-        headers->strings.push_back(h.substr(start));
+        transfer->strings.push_back(h.substr(0, colon));
+        transfer->strings.push_back(h.substr(start));
     }
-    for (const auto& s : headers->strings) headers->pointers.push_back(s.c_str());
-    headers->pointers.push_back(nullptr);
-    attr.requestHeaders = headers->pointers.data();
+    for (const auto& s : transfer->strings) transfer->pointers.push_back(s.c_str());
+    transfer->pointers.push_back(nullptr);
+    attr.requestHeaders = transfer->pointers.data();
     if (r.method_ == HttpRequest::Method::Post) {
         attr.requestData = r.requestBody_.data();
         attr.requestDataSize = r.requestBody_.size();
     }
     attr.userData = &r;
+    r.maxBody_ = options.maxBodyBytes;
     // Both ends copy what the request keeps and close the fetch; Poll ends the request.
     auto ended = [](emscripten_fetch_t* fetch) {
         auto* req = static_cast<HttpRequest*>(fetch->userData);
         if (!req) return;  // cancelled
         req->status_ = fetch->status;
-        if (fetch->numBytes > 0) req->body_.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
+        // The answer's header lines, one at a time as curl hands them over.
         if (const size_t length = emscripten_fetch_get_response_headers_length(fetch)) {
             std::string all(length + 1, '\0');
             emscripten_fetch_get_response_headers(fetch, all.data(), all.size());
             all.resize(length);
-            size_t at = 0;
-            while (at < all.size()) {
+            for (size_t at = 0; at < all.size();) {
                 size_t end = all.find('\n', at);
                 if (end == std::string::npos) end = all.size();
                 std::string line = all.substr(at, end - at + 1);
@@ -140,11 +95,17 @@ HttpRequestPtr HttpPump::Start(HttpRequestPtr request, const HttpOptions& option
             }
         }
         std::string error;
-        if (fetch->status == 0)
-            error = std::string("the browser's fetch failed") + (fetch->statusText[0] ? ": " : "") +
-                    fetch->statusText;
-        else if (fetch->status >= 400)
-            error = "HTTP " + std::to_string(fetch->status);
+        const auto bytes = static_cast<size_t>(fetch->numBytes);
+        if (req->maxBody_ > 0 && bytes > req->maxBody_) {
+            error = "the answer is larger than " + std::to_string(req->maxBody_) + " bytes";
+        } else {
+            if (bytes > 0) req->body_.assign(fetch->data, bytes);
+            if (fetch->status == 0)
+                error = std::string("the browser's fetch failed") + (fetch->statusText[0] ? ": " : "") +
+                        fetch->statusText;
+            else if (fetch->status >= 400)
+                error = "HTTP " + std::to_string(fetch->status);
+        }
         req->easy_ = nullptr;
         fetch->userData = nullptr;
         emscripten_fetch_close(fetch);
@@ -152,7 +113,20 @@ HttpRequestPtr HttpPump::Start(HttpRequestPtr request, const HttpOptions& option
     };
     attr.onsuccess = ended;
     attr.onerror = ended;
-    r.headerList_ = headers;
+    // The answer's headers, then its bytes as they come: the watch sees the transfer move.
+    attr.onreadystatechange = [](emscripten_fetch_t* fetch) {
+        auto* req = static_cast<HttpRequest*>(fetch->userData);
+        if (req && req->headerList_ && fetch->readyState >= 2)
+            static_cast<Transfer*>(req->headerList_)->watch.OnHeaders(emscripten_get_now());
+    };
+    attr.onprogress = [](emscripten_fetch_t* fetch) {
+        auto* req = static_cast<HttpRequest*>(fetch->userData);
+        if (!req || !req->headerList_) return;
+        const uint64_t received = fetch->dataOffset + fetch->numBytes;
+        const int64_t announced = fetch->totalBytes > 0 ? static_cast<int64_t>(fetch->totalBytes) : -1;
+        static_cast<Transfer*>(req->headerList_)->watch.OnBody(received, announced, emscripten_get_now());
+    };
+    r.headerList_ = transfer;
     r.pump_ = this;
     running_.push_back(request);
     emscripten_fetch_t* fetch = emscripten_fetch(&attr, r.url_.c_str());
@@ -169,10 +143,8 @@ HttpRequestPtr HttpPump::Start(HttpRequestPtr request, const HttpOptions& option
 }
 
 void HttpPump::Poll() {
-    auto& ended = Ended();
-    if (ended.empty()) return;
-    auto batch = std::move(ended);
-    ended.clear();
+    auto batch = std::move(Ended());
+    Ended().clear();
     for (auto& [r, error] : batch) {
         HttpRequestPtr keep;
         for (auto& p : running_)
@@ -181,15 +153,17 @@ void HttpPump::Poll() {
         Remove(*r);
         r->Finish(std::move(error));
     }
-}
-
-void HttpPump::Cancel(HttpRequest& request) {
-    if (request.done_) return;
-    HttpRequestPtr keep;
+    // Transfers past one of their limits end now, as curl's would.
+    if (running_.empty()) return;
+    const double now = emscripten_get_now();
+    std::vector<std::pair<HttpRequestPtr, std::string>> over;
     for (auto& p : running_)
-        if (p.get() == &request) keep = p;
-    Remove(request);
-    request.Finish("cancelled");
+        if (auto* t = static_cast<Transfer*>(p->headerList_))
+            if (std::string why = t->watch.Verdict(now); !why.empty()) over.emplace_back(p, std::move(why));
+    for (auto& [p, why] : over) {
+        Remove(*p);
+        p->Finish(std::move(why));
+    }
 }
 
 void HttpPump::Remove(HttpRequest& r) {
@@ -200,7 +174,7 @@ void HttpPump::Remove(HttpRequest& r) {
         r.easy_ = nullptr;
     }
     std::erase_if(Ended(), [&r](const auto& e) { return e.first == &r; });
-    delete static_cast<Headers*>(r.headerList_);
+    delete static_cast<Transfer*>(r.headerList_);
     r.headerList_ = nullptr;
     r.pump_ = nullptr;
     std::erase_if(running_, [&r](const HttpRequestPtr& p) { return p.get() == &r; });

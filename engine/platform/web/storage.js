@@ -98,16 +98,22 @@ Module['preRun'] = [].concat(Module['preRun'] || [], [
       start();
       return;
     }
-    navigator.locks.request('quirkquest-record', {ifAvailable: true}, function (lock) {
-      if (!lock) {
-        // The game does not start: its run dependency stays.
-        if (Module['qqRefused']) Module['qqRefused']();
-        return;
-      }
+    // A tab closed a moment ago lets go of the lock a little later: wait for it a few seconds.
+    var refused = function () {
+      // The game does not start: its run dependency stays.
+      if (Module['qqRefused']) Module['qqRefused']();
+    };
+    var timed = typeof AbortSignal !== 'undefined' && AbortSignal.timeout;
+    var options = timed ? {signal: AbortSignal.timeout(3000)} : {ifAvailable: true};
+    navigator.locks.request('quirkquest-record', options, function (lock) {
+      if (!lock) return refused();
       qqStorage.locked = true;
       start();
       // Held for the life of the page.
       return new Promise(function () {});
+    }).catch(function (e) {
+      if (e && (e.name === 'TimeoutError' || e.name === 'AbortError')) refused();
+      else console.error('storage: the record\'s lock failed: ' + qqDescribe(e));
     });
   },
 ]);

@@ -1,15 +1,13 @@
 #include "game/sdk/gate/AccountSecret.h"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/formats/Digest.h"
 #include "engine/platform/SmallFile.h"
 
 namespace game {
@@ -51,8 +49,8 @@ std::string AccountSecret::ReadOrCreate(const std::string& dataDir) {
         eng::Log::Error("TalvikGate: " + read.error + "; the sign-in has no proof");
         return {};
     }
-    unsigned char bytes[kSecretHexDigits / 2];
-    if (RAND_bytes(bytes, sizeof bytes) != 1) {
+    uint8_t bytes[kSecretHexDigits / 2];
+    if (!eng::RandomBytes(bytes, sizeof bytes)) {
         eng::Log::Error("TalvikGate: no random bytes for the account secret; the sign-in has no proof");
         return {};
     }
@@ -73,14 +71,8 @@ std::string AccountSecret::ReadOrCreate(const std::string& dataDir) {
 
 std::string AccountSecret::Proof(const std::string& secret, const std::string& uid) {
     if (secret.empty()) return {};
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (!HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
-              reinterpret_cast<const unsigned char*>(uid.data()), uid.size(), digest, &length)) {
-        eng::Log::Error("TalvikGate: the sign-in proof could not be made");
-        return {};
-    }
-    return Hex(digest, length);
+    const eng::Sha256Digest digest = eng::HmacSha256(secret, uid);
+    return Hex(digest.data(), digest.size());
 }
 
 }  // namespace game

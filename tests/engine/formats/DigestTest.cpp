@@ -2,6 +2,7 @@
 // against OpenSSL's (the desktop's) on many lengths, block edges included.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 
@@ -77,6 +78,56 @@ TEST(Digest, PortableMatchesOpenSslOnEveryLength) {
         EXPECT_EQ(eng::portable::Base64Encode(bytes), coded);
         EXPECT_EQ(eng::portable::Base64Decode(coded), std::optional<std::string>(bytes));
     }
+}
+
+std::string Hex(const eng::Sha256Digest& d) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (uint8_t b : d) {
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+    }
+    return out;
+}
+
+TEST(Digest, HmacSha256KnownVectors) {
+    // RFC 4231: a short key, a text key, a key longer than the block (hashed first).
+    struct Case {
+        std::string key, message;
+        const char* hmac;
+    };
+    const Case cases[] = {
+        {std::string(20, '\x0b'), "Hi There",
+         "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"},
+        {"Jefe", "what do ya want for nothing?",
+         "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
+        {std::string(131, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First",
+         "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Hex(eng::HmacSha256(c.key, c.message)), c.hmac) << c.message;
+        EXPECT_EQ(Hex(eng::portable::HmacSha256(c.key, c.message)), c.hmac) << c.message;
+    }
+    EXPECT_EQ(Hex(eng::portable::Sha256("abc")),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST(Digest, PortableHmacMatchesOpenSslOnEveryLength) {
+    std::mt19937 rng(5);
+    for (size_t length = 0; length < 200; ++length) {
+        std::string key(length % 70, '\0'), message(length, '\0');
+        for (char& c : key) c = static_cast<char>(rng());
+        for (char& c : message) c = static_cast<char>(rng());
+        SCOPED_TRACE(length);
+        EXPECT_EQ(Hex(eng::portable::HmacSha256(key, message)), Hex(eng::HmacSha256(key, message)));
+    }
+}
+
+TEST(Digest, RandomBytesDifferEachCall) {
+    std::array<uint8_t, 300> a{}, b{};
+    ASSERT_TRUE(eng::RandomBytes(a.data(), a.size()));
+    ASSERT_TRUE(eng::RandomBytes(b.data(), b.size()));
+    EXPECT_NE(a, b);
 }
 
 }  // namespace
