@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ColdOpenSamples.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -21,6 +22,8 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureRegistry.h"
+#include "engine/resources/DiskCache.h"
+#include "engine/resources/RasterCache.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -90,20 +93,44 @@ void BM_OpenLevelWarm(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLevelWarm)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The two boards in turn, each opened cold (its art not in memory) with the disk cache warm and
+// without it, one of each in turn.
 void BM_OpenLevelCold(benchmark::State& state) {
     Game& g = Get();
     if (!g.ok) return state.SkipWithError("the game did not start");
-    bool dense = false;
+    const std::filesystem::path folder = bench::ScratchCacheFolder("bench-level-cache");
+    std::filesystem::remove_all(folder);
+    // Both boards' art written to the disk cache once.
+    bench::UseDiskCache(folder, true);
+    for (double level : {kDenseLevel, kOtherLevel, kDenseLevel}) {
+        g.Open(level);
+        Resources::Clear();
+    }
+    DiskCache::Instance().Flush();
+    bench::ColdOpenSamples samples;
+    const RasterCache::Counts before = RasterCache::Instance().counts();
+    int round = 0;
     for (auto _ : state) {
+        const bool cached = round % 2 == 0;
+        const bool dense = round / 2 % 2 == 0;
+        ++round;
         state.PauseTiming();
         g.Open(dense ? kOtherLevel : kDenseLevel);  // the other board, so this one's art is not held
         Resources::Clear();
+        bench::UseDiskCache(folder, cached);
         state.ResumeTiming();
-        g.Open(dense ? kDenseLevel : kOtherLevel);
-        dense = !dense;
+        samples.Time(cached, [&] { g.Open(dense ? kDenseLevel : kOtherLevel); });
     }
+    const RasterCache::Counts after = RasterCache::Instance().counts();
+    bench::UseDiskCache(folder, false);
+    std::filesystem::remove_all(folder);
+    samples.Report(state);
+    state.counters["tiles_from_disk"] =
+        samples.cached.empty()
+            ? 0
+            : (after.fromDisk - before.fromDisk) / static_cast<double>(samples.cached.size());
 }
-BENCHMARK(BM_OpenLevelCold)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OpenLevelCold)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // What a hand-written SDL game would draw for the level: each image's texture regions into their
 // screen rectangles, clipped to the picture window.

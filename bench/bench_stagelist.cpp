@@ -5,11 +5,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
+#include "bench/ColdOpenSamples.h"
 #include "engine/core/Log.h"
 #include "engine/host/TestHost.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/DiskCache.h"
 #include "engine/resources/Resources.h"
 #include "game/GameApp.h"
 #include "game/GameReset.h"
@@ -70,20 +73,58 @@ Game& Get() {
     return g;
 }
 
+// Opened cold (the thumbnails and the locked frame not in memory), with the disk cache warm and
+// without it, one of each in turn.
 void BM_OpenStageListCold(benchmark::State& state) {
     Game& g = Get();
     if (!g.ok) return state.SkipWithError("the game did not start");
-    for (auto _ : state) {
-        state.PauseTiming();
+    const std::filesystem::path folder = bench::ScratchCacheFolder("bench-stagelist-cache");
+    std::filesystem::remove_all(folder);
+    auto hide = [&] {
         game::UIManager::Instance()->DestroyUI("UIStageList");
         g.Frame();
         Resources::Clear();
+    };
+    // The thumbnails written to the disk cache once.
+    bench::UseDiskCache(folder, true);
+    hide();
+    g.Show();
+    DiskCache::Instance().Flush();
+    g.openMs = g.frameMs = 0;
+    bench::ColdOpenSamples samples;
+    double cachedOpen = 0, cachedFrame = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const bool cached = round++ % 2 == 0;
+        state.PauseTiming();
+        hide();
+        bench::UseDiskCache(folder, cached);
+        const double open0 = g.openMs, frame0 = g.frameMs;
         state.ResumeTiming();
-        g.Show();
+        samples.Time(cached, [&] { g.Show(); });
+        if (cached) {  // the open and first frame apart, of the cached ones
+            cachedOpen += g.openMs - open0;
+            cachedFrame += g.frameMs - frame0;
+            g.openMs = open0;
+            g.frameMs = frame0;
+        }
     }
-    g.Counters(state);
+    const uint64_t hits = DiskCache::Instance().stats().hits;
+    bench::UseDiskCache(folder, false);
+    std::filesystem::remove_all(folder);
+    samples.Report(state);
+    const double n = static_cast<double>(samples.cached.size());
+    state.counters["cached_open_ms"] = n > 0 ? cachedOpen / n : 0;
+    state.counters["cached_first_frame_ms"] = n > 0 ? cachedFrame / n : 0;
+    state.counters["last_cached_hits"] = static_cast<double>(hits);
+    // open_ms and first_frame_ms: of the uncached ones.
+    state.counters["open_ms"] =
+        samples.uncached.empty() ? 0 : g.openMs / static_cast<double>(samples.uncached.size());
+    state.counters["first_frame_ms"] =
+        samples.uncached.empty() ? 0 : g.frameMs / static_cast<double>(samples.uncached.size());
+    g.openMs = g.frameMs = 0;
 }
-BENCHMARK(BM_OpenStageListCold)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenStageListCold)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_LoadThumbnailAtlas(benchmark::State& state) {
     Game& g = Get();

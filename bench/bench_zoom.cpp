@@ -20,11 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/ColdOpenSamples.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/DiskCache.h"
 #include "engine/resources/RasterCache.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
@@ -266,24 +268,36 @@ void BM_ColdLoadToFirstFrame(benchmark::State& state) {
         state.SkipWithError("no renderer");
         return;
     }
-    std::vector<double> times;
-    int missing = 0;
+    // Without the disk cache and with it warm, one of each in turn.
+    const fs::path folder = bench::ScratchCacheFolder("bench-zoom-cache");
+    fs::remove_all(folder);
+    bench::UseDiskCache(folder, true);
+    f.Load();
+    f.DrawFrame();
+    f.Unload();
+    DiskCache::Instance().Flush();
+    bench::ColdOpenSamples samples;
+    int missing = 0, round = 0;
     for (auto _ : state) {
-        double t0 = NowMs();
-        f.Load();
-        f.DrawFrame();
-        double ms = NowMs() - t0;
-        times.push_back(ms);
-        state.SetIterationTime(ms / 1000);
+        const bool cached = round++ % 2 == 1;
+        bench::UseDiskCache(folder, cached);
+        samples.Time(cached, [&] {
+            f.Load();
+            f.DrawFrame();
+        });
+        state.SetIterationTime((cached ? samples.cached : samples.uncached).back() / 1000);
         missing += f.MissingArt();
         f.Unload();
     }
-    state.counters["median_ms"] = Median(times);
-    state.counters["max_ms"] = *std::max_element(times.begin(), times.end());
+    bench::UseDiskCache(folder, false);
+    fs::remove_all(folder);
+    samples.Report(state);
+    state.counters["median_ms"] = Median(samples.uncached);
+    state.counters["max_ms"] = *std::max_element(samples.uncached.begin(), samples.uncached.end());
     state.counters["missing_art"] = missing;
     state.counters["errors"] = f.errors;
 }
-BENCHMARK(BM_ColdLoadToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ColdLoadToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Zoom 1 to 6 in 120 frames (2 s at 60 frames a second), exponential as a pinch feels.
 void BM_PinchZoom(benchmark::State& state) {

@@ -6,8 +6,9 @@
 #include <cstring>
 #include <memory>
 #include <system_error>
-#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/resources/ContentHash.h"
 
@@ -89,13 +90,11 @@ bool Write(const fs::path& file, const PixelKey& key, const uint8_t* rgba, size_
         h.pixelsHash = ContentHash(packed.data(), packed.size());
     }
     // A name of this process and call of its own, so two writers (threads, or two copies of the
-    // game) never share a temporary file.
+    // game on one cache folder) never share a temporary file.
     static std::atomic<uint64_t> serial{0};
-    const uint64_t tag =
-        ContentHash(file.string()) ^
-        (std::hash<std::thread::id>{}(std::this_thread::get_id()) * 31 + serial.fetch_add(1));
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(tag));
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".%ld.%llu.tmp", static_cast<long>(::getpid()),
+                  static_cast<unsigned long long>(serial.fetch_add(1)));
     fs::path temp = file;
     temp += suffix;
     bool ok = false;
