@@ -1,6 +1,7 @@
 #include "engine/platform/Prefs.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -96,9 +97,17 @@ void Write() {
         return;
     }
     std::string tmp = s.file + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Whatever else lies at the temporary name is refused: a FIFO would hold the open until some
+    // reader came (O_NONBLOCK makes it fail at once), a link would send the write elsewhere.
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644);
     if (fd < 0) {
         Log::Error("Prefs: cannot write '" + tmp + "': " + Errno());
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        Log::Error("Prefs: '" + tmp + "' is not a regular file; the preferences are not saved");
+        ::close(fd);
         return;
     }
     bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
@@ -161,6 +170,12 @@ float GetFloat(const std::string& key, float def) {
     auto& d = Data();
     auto it = d.find(key);
     if (it == d.end() || !it->is_number()) return def;
+    // A hand-edited file may hold a number no float can hold (1e39); converting it is undefined.
+    if (it->is_number_float() && !(std::fabs(it->get<double>()) <= std::numeric_limits<float>::max())) {
+        Log::Error("Prefs: '" + key + "' holds " + it->dump() +
+                   ", outside the float range; using the default");
+        return def;
+    }
     return it->get<float>();
 }
 

@@ -585,6 +585,7 @@ void TalvikGateDesktop::DetachScene() {
     app_ = nullptr;
     hookId_ = 0;
     current_.reset();
+    backgrounded_ = false;
     panelLabels_.clear();
 }
 
@@ -613,6 +614,14 @@ void TalvikGateDesktop::Tick() {
     for (auto& t : tasks) t();
     if (!current_) return;
     if (!overlay_) {
+        // A full-screen advert is an activity of its own on the phone: the game goes to the
+        // background until it closes, which is when the game restarts what it stopped for it.
+        const ShowKind kind = current_->kind;
+        if ((kind == ShowKind::Rewarded || kind == ShowKind::Interstitial || kind == ShowKind::OpenAd) &&
+            !eng::Application::isPaused()) {
+            backgrounded_ = true;
+            eng::Application::NotifyPause(true);
+        }
         BuildOverlay(*current_);
         return;  // the countdown starts on the next frame
     }
@@ -750,6 +759,8 @@ void TalvikGateDesktop::FinishShow(bool completed, PurchaseOutcome outcome) {
     overlayText_.reset();
     Show show = std::move(*current_);
     current_.reset();
+    // Back in the foreground before the SDK reports, as on the phone.
+    if (std::exchange(backgrounded_, false)) eng::Application::NotifyPause(false);
     switch (show.kind) {
         case ShowKind::Rewarded:
             // Closed early: no reward, as on the phone.

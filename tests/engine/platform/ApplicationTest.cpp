@@ -1,5 +1,6 @@
 #include "engine/platform/Application.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,26 @@ TEST_F(PlatformTest, PrefsFollowTheDataFolder) {
     EXPECT_EQ(Prefs::GetInt("level"), 3);
 }
 
+// A hand-edited file's numbers: those no float can hold give the default, logged; the widest
+// integers and the largest float still read.
+TEST_F(PlatformTest, PrefsNumbersNoFloatCanHoldGiveTheDefault) {
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "prefs.json")
+        << R"({"a": 1e39, "b": -1e39, "c": 1000000000000000000000000000000000000000, "d": 3.4e38,)"
+        << R"( "e": 18446744073709551615, "f": -9223372036854775808})";
+    Prefs::Reload();
+    for (const char* key : {"a", "b", "c"}) {
+        errors.clear();
+        EXPECT_EQ(Prefs::GetFloat(key, 0.5f), 0.5f) << key;
+        EXPECT_TRUE(Logged(std::string("'") + key + "'")) << key;
+    }
+    errors.clear();
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("d"), 3.4e38f);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("e"), 1.8446744e19f);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("f"), -9.223372e18f);
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(PlatformTest, CorruptPrefsFileIsLoggedAndTreatedAsEmpty) {
     const char* bad[] = {"{\"coins\": 3,", "[1, 2]", "\xff\xfe garbage"};
     for (const char* text : bad) {
@@ -147,6 +169,52 @@ TEST_F(PlatformTest, CorruptPrefsFileIsLoggedAndTreatedAsEmpty) {
         EXPECT_EQ(Prefs::GetInt("coins"), 4);
         Prefs::DeleteAll();
     }
+}
+
+// Something planted at the temporary file's name that is no regular file is refused, and the open
+// never waits: a FIFO with a reader gets nothing written into it, one without a reader (which a
+// plain open for writing would wait on for ever) fails at once, a link is not followed. Each time
+// the preferences stay in memory and the file keeps the last good save.
+TEST_F(PlatformTest, PrefsRefuseATempNameThatIsNoRegularFileWithoutBlocking) {
+    Prefs::SetInt("coins", 1);
+    const fs::path file = dir / "data" / "prefs.json", tmp = dir / "data" / "prefs.json.tmp";
+    ASSERT_EQ(::mkfifo(tmp.c_str(), 0600), 0);
+
+    const int reader = ::open(tmp.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    errors.clear();
+    Prefs::SetInt("coins", 2);
+    EXPECT_TRUE(Logged("is not a regular file")) << (errors.empty() ? "" : errors[0]);
+    char buf[64];
+    EXPECT_LE(::read(reader, buf, sizeof buf), 0) << "written into the FIFO";
+    ::close(reader);
+    EXPECT_EQ(Prefs::GetInt("coins"), 2);
+    ASSERT_TRUE(fs::is_fifo(tmp));
+
+    // Only once the above holds: a regression would hang here rather than fail.
+    if (!HasFailure()) {
+        errors.clear();
+        Prefs::SetInt("coins", 3);
+        EXPECT_TRUE(Logged("Prefs: cannot write"));
+        EXPECT_EQ(Prefs::GetInt("coins"), 3);
+    }
+
+    fs::remove(tmp);
+    const fs::path elsewhere = dir / "elsewhere.txt";
+    std::ofstream(elsewhere) << "mine";
+    fs::create_symlink(elsewhere, tmp);
+    errors.clear();
+    Prefs::SetInt("coins", 4);
+    EXPECT_TRUE(Logged("Prefs: cannot write"));
+    std::ifstream in(elsewhere);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "mine");
+
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("coins"), 1);
+    fs::remove(tmp);  // the name free again: saves go through
+    Prefs::SetInt("coins", 5);
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("coins"), 5);
 }
 
 TEST(Platform, ScreenAndApplicationDefaults) {

@@ -517,7 +517,9 @@ TEST_F(HudTest, RewardedAdvertClosedEarlyGivesNoHint) {
     host_->Wait(4);
     EXPECT_EQ(Events("FindItemsTips"), 0);
     EXPECT_EQ(record().ShowAdsTotalTimes, 0);
-    EXPECT_TRUE(Adverts::MusicHeld());
+    // The advert sent the game to the background; its close brought the game and the music back.
+    EXPECT_FALSE(Adverts::MusicHeld());
+    EXPECT_TRUE(MusicOn());
     ui().OpenLevel(5);
     host_->Frames(2);
     EXPECT_TRUE(MusicOn());

@@ -21,12 +21,17 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/host/TestHost.h"
+#include "engine/platform/Application.h"
 #include "game/GameApp.h"
+#include "game/audio/AudioManager.h"
 #include "game/sdk/SDKCallbackListener.h"
 #include "game/sdk/TalvikApp.h"
 #include "game/sdk/gate/AccountSecret.h"
 #include "game/sdk/gate/TalvikGateDesktop.h"
+#include "game/shell/Adverts.h"
 #include "game/shell/EventManager.h"
+#include "game/shell/UIManager.h"
+#include "game/state/DataManager.h"
 #include "tests/support/GameContentGaps.h"
 
 using namespace game;
@@ -114,6 +119,40 @@ TEST_F(GateTest, ClosedEarlyARewardedAdvertGrantsNothing) {
     host->Frames(2);
     EXPECT_EQ(rewards, 0);
     EXPECT_EQ(host->Find("TalvikGate/SdkPlaceholder"), nullptr);
+}
+
+// On the phone a full-screen advert sends the game to the background until it closes; the stand-in
+// does the same, so the music the HUD stopped for a rewarded advert closed before it paid comes back.
+TEST_F(GateTest, ARewardedAdvertClosedEarlySendsTheGameAwayAndBackAndTheMusicReturns) {
+    host->Frames(2);  // the start-up opens level 1
+    UIManager* ui = UIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    PlayerData& record = DataManager::Instance().playerData;
+    record.IsFinishGuide = true;  // level 1 without the tutorial over it
+    ui->DestroyUI("UIGuide");
+    ui->OpenLevel(ui->curLevel);
+    host->Frames(2);
+    auto musicOn = [] {
+        AudioManager* audio = AudioManager::Instance();
+        return audio && audio->bgAudioSource && audio->bgAudioSource->gameObject()->activeSelf();
+    };
+    ASSERT_TRUE(musicOn());
+    std::vector<bool> pauses;
+    const int handler = eng::Application::AddPauseHandler([&](bool paused) { pauses.push_back(paused); });
+
+    record.TipsNum = 0;  // the hint button asks for an advert
+    ASSERT_TRUE(host->Run("tap-object UIMain/BG/Bottom/btnTips")) << host->error();
+    ASSERT_TRUE(FramesUntil([&] { return host->Find("TalvikGate/SdkPlaceholder") != nullptr; }));
+    EXPECT_FALSE(musicOn());
+    EXPECT_EQ(pauses, std::vector<bool>{true});
+    ASSERT_TRUE(host->Run("tap-object SdkPlaceholder/Card/btnClose")) << host->error();
+    host->Frames(2);
+    EXPECT_EQ(host->Find("TalvikGate/SdkPlaceholder"), nullptr);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(musicOn());
+    EXPECT_FALSE(Adverts::MusicHeld());
+    EXPECT_EQ(record.TipsNum, 0) << "closed early: no hint";
+    eng::Application::RemovePauseHandler(handler);
 }
 
 TEST_F(GateTest, AdvertsNotReadyShowNothing) {

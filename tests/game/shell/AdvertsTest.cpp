@@ -98,8 +98,8 @@ TEST_F(AdvertsTest, MusicComesBackAfterARewardedAdvertClosedWithoutAReward) {
     }
 }
 
-// The desktop has no background for an advert: the music held for one that never paid comes
-// back when a level starts. An interstitial over the level that Next opened keeps it off until
+// An advert that never sends the app to the background and never pays holds the music only until
+// a level starts. An interstitial over the level that Next opened keeps it off until
 // it closes.
 TEST_F(AdvertsTest, ALevelStartBringsBackMusicHeldForARewardedAdvertNotForAnInterstitial) {
     bridge_->SetResult("RewardAdIsReady", true);
