@@ -7,6 +7,11 @@
 #include <system_error>
 #include <tuple>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/resources/ContentHash.h"
 
@@ -141,6 +146,10 @@ DiskCache::Stats DiskCache::stats() const {
 }
 
 void DiskCache::Run() {
+#if defined(__linux__)
+    // Below the main thread, as the raster workers are: writing entries never costs a frame.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
+#endif
     std::unique_lock lock(mutex_);
     while (true) {
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
