@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/resources/JsonNumber.h"
 
 namespace eng::AnimationClipLoader {
 
@@ -22,8 +22,8 @@ struct Fault : std::runtime_error {
 
 float Finite(const json& v, const std::string& where) {
     if (!v.is_number()) throw Fault(where + " should be a number, not " + v.dump());
-    float f = v.get<float>();
-    if (!std::isfinite(f)) throw Fault(where + " should be a finite number");
+    float f = 0;
+    if (!JsonFloat(v, f)) throw Fault(where + " holds a number outside the float range: " + v.dump());
     return f;
 }
 

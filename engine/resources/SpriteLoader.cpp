@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/ContentHash.h"
 #include "engine/resources/DiskCache.h"
+#include "engine/resources/JsonNumber.h"
 #include "engine/resources/WorkerPool.h"
 
 namespace eng::SpriteLoader {
@@ -238,17 +239,26 @@ void ReadBorder(Sprite& sprite, std::string_view text, const std::string& file) 
     auto it = j.find("border");
     if (it == j.end()) return;
     const auto& b = *it;
-    bool ok = b.is_array() && b.size() == 4 && std::all_of(b.begin(), b.end(), [](const nlohmann::json& v) {
-                  return v.is_number() && v >= 0;
-              });
+    float v[4] = {0, 0, 0, 0};
+    bool ok = b.is_array() && b.size() == 4 &&
+              std::all_of(b.begin(), b.end(), [](const nlohmann::json& e) { return e.is_number(); });
+    if (ok) {
+        for (size_t i = 0; i < 4; ++i)
+            if (!JsonFloat(b[i], v[i])) {
+                Log::Error(file + ": 'border' holds a number outside the float range: " + b.dump() +
+                           "; the sprite has no slicing borders");
+                return;
+            }
+        ok = std::all_of(v, v + 4, [](float f) { return f >= 0; });
+    }
     if (!ok) {
         Log::Error(file + ": 'border' should be [left, bottom, right, top] in pixels, not " + b.dump());
         return;
     }
-    sprite.borderLeft = b[0].get<float>();
-    sprite.borderBottom = b[1].get<float>();
-    sprite.borderRight = b[2].get<float>();
-    sprite.borderTop = b[3].get<float>();
+    sprite.borderLeft = v[0];
+    sprite.borderBottom = v[1];
+    sprite.borderRight = v[2];
+    sprite.borderTop = v[3];
 }
 
 }  // namespace eng::SpriteLoader

@@ -188,4 +188,84 @@ TEST_F(BadContentTest, NumbersNoFloatCanHoldAreRefusedNamingTheFileAndTheField) 
     EXPECT_TRUE(errors_.empty()) << Errors();
 }
 
+// The same numbers in a clip refuse the whole clip (a broken key would play wrong), and in a
+// sprite's slicing file leave the sprite without borders; each log names the file and the place.
+TEST_F(BadContentTest, ClipAndBorderNumbersNoFloatCanHoldAreRefusedNamingTheFileAndThePlace) {
+    // 3.4028235e38 lies just past the largest float, close enough that a bare conversion rounds it
+    // down to a finite float and the clip's old finiteness check let it through.
+    const std::string tooLarge[] = {"1e39", "-1e39", "3.5e38", "3.4028235e38",
+                                    "1000000000000000000000000000000000000000"};
+    struct Place {
+        const char* where;  // as the log names it
+        std::string (*json)(const std::string&);
+    };
+    const Place clipPlaces[] = {
+        {"'length'", [](const std::string& v) { return R"({"length": )" + v + "}"; }},
+        {"track 0 key 1 time",
+         [](const std::string& v) {
+             return R"({"tracks": [{"property": "alpha", "keys": [[0, 1], [)" + v + ", 0]]}]}";
+         }},
+        {"track 0 key 0 value",
+         [](const std::string& v) {
+             return R"({"tracks": [{"property": "rotation", "keys": [[0, )" + v + "]]}], \"length\": 1}";
+         }},
+        {"track 0 key 0 value",
+         [](const std::string& v) {
+             return R"({"tracks": [{"property": "scale", "keys": [[0, )" + v + "]]}], \"length\": 1}";
+         }},
+        {"track 0 key 0 value",
+         [](const std::string& v) {
+             return R"({"tracks": [{"property": "position", "keys": [[0, [1, )" + v + "]]]}], \"length\": 1}";
+         }},
+        {"track 0 key 0 value",
+         [](const std::string& v) {
+             return R"({"tracks": [{"property": "color", "keys": [[0, [1, 1, )" + v + "]]]}], \"length\": 1}";
+         }},
+        {"event 0 time",
+         [](const std::string& v) { return R"({"events": [{"time": )" + v + R"(, "function": "Ping"}]})"; }},
+    };
+    const char* borders[] = {"[%, 0, 0, 0]", "[1, 2, 3, %]"};
+    int n = 0;
+    for (const std::string& bad : tooLarge) {
+        for (const Place& place : clipPlaces) {
+            const std::string text = place.json(bad);
+            SCOPED_TRACE(text);
+            const std::string name = "Anim/number" + std::to_string(n++);
+            errors_.clear();
+            Write(name + ".json", text);
+            EXPECT_EQ(Resources::LoadAnimationClip(name), nullptr);
+            EXPECT_TRUE(Logged({name + ".json", place.where, "float range"})) << Errors();
+        }
+        for (std::string border : borders) {
+            border.replace(border.find('%'), 1, bad);
+            SCOPED_TRACE(border);
+            const std::string name = "Atlas/UI/number" + std::to_string(n++);
+            errors_.clear();
+            Write(name + ".svg", kSvg);
+            Write(name + ".json", R"({"border": )" + border + "}");
+            SpritePtr sprite = Resources::LoadSprite(name);
+            ASSERT_NE(sprite, nullptr) << Errors();
+            EXPECT_FALSE(sprite->hasBorder());
+            EXPECT_TRUE(Logged({name + ".json", "'border'", "float range"})) << Errors();
+        }
+    }
+
+    // The largest float and the widest integers still read.
+    errors_.clear();
+    Write("Anim/wide.json",
+          R"({"tracks": [{"property": "rotation", "keys": [[0, 3.4e38], [1, 18446744073709551615]]}]})");
+    AnimationClipPtr clip = Resources::LoadAnimationClip("Anim/wide");
+    ASSERT_NE(clip, nullptr) << Errors();
+    EXPECT_FLOAT_EQ(clip->tracks[0].keys[0].value[0], 3.4e38f);
+    EXPECT_FLOAT_EQ(clip->tracks[0].keys[1].value[0], 1.8446744e19f);
+    Write("Atlas/UI/wide.svg", kSvg);
+    Write("Atlas/UI/wide.json", R"({"border": [3.4e38, 0, 18446744073709551615, 1]})");
+    SpritePtr sprite = Resources::LoadSprite("Atlas/UI/wide");
+    ASSERT_NE(sprite, nullptr) << Errors();
+    EXPECT_FLOAT_EQ(sprite->borderLeft, 3.4e38f);
+    EXPECT_FLOAT_EQ(sprite->borderRight, 1.8446744e19f);
+    EXPECT_EQ(sprite->borderTop, 1);
+    EXPECT_TRUE(errors_.empty()) << Errors();
+}
+
 }  // namespace

@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""The board generator's placement rules, on the layouts it makes for real boards: what hangs from
+a rail or a board is what can hang there, a room's floor holds only what lies on a floor, the
+seabed holds no fish, things on a shelf stand on it with their ink, and no picture is repeated far
+more often than the others."""
+import importlib.machinery
+import importlib.util
+import math
+import os
+import sys
+import unittest
+from collections import Counter
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+TOOL = os.path.join(ROOT, "tools", "make-boards")
+sys.path.insert(0, TOOL)
+loader = importlib.machinery.SourceFileLoader("make_boards", os.path.join(TOOL, "make-boards"))
+spec = importlib.util.spec_from_loader("make_boards", loader)
+mb = importlib.util.module_from_spec(spec)
+loader.exec_module(mb)
+import themes  # noqa: E402
+
+# Boards by theme: the wardrobes, offices, labs, toy and music rooms, and the seabeds.
+WARDROBES, OFFICES, LABS, TOYS, MUSIC, SEAS = (31, 28), (47, 30), (14, 27), (1, 35), (17, 38), (29, 20)
+LAYOUTS = {}
+
+
+def layout(board):
+    if board not in LAYOUTS:
+        LAYOUTS[board] = mb.layout(board)
+    return LAYOUTS[board]
+
+
+def pieces(board):
+    lay = layout(board)
+    return lay["below"] + lay["above"] + lay["items"]
+
+
+class PlacementRules(unittest.TestCase):
+    def test_what_hangs_is_what_can_hang_there(self):
+        for board in WARDROBES + LABS + TOYS + MUSIC + OFFICES:
+            for o in pieces(board):
+                zone = o["zone"]
+                what = zone[6] if zone[0] == "rail" else zone[7] if zone[0] == "hang" and len(zone) > 7 else None
+                if what:
+                    self.assertIn(o["pic"], themes.HANG[what], "board %d: %s hangs on the %s" % (board, o["pic"], what))
+        on_rails = {o["pic"] for b in WARDROBES for o in pieces(b) if o["zone"][0] == "rail"}
+        self.assertNotIn("watch", on_rails)
+        self.assertTrue(on_rails, "the wardrobes' rails hold nothing")
+
+    def test_a_rooms_floor_holds_what_lies_on_a_floor(self):
+        for board, kind in [(b, "office") for b in OFFICES] + [(b, "lab") for b in LABS] + \
+                [(b, "wardrobe") for b in WARDROBES] + [(b, "music") for b in MUSIC]:
+            floor = [o["pic"] for o in pieces(board) if o["zone"][0] == "area"]
+            for pic in floor:
+                self.assertIn(pic, themes.FLOOR[kind], "board %d: %s on the %s floor" % (board, pic, kind))
+
+    def test_fish_swim_and_never_lie_on_the_seabed(self):
+        for board in SEAS:
+            for o in pieces(board):
+                if o["zone"][0] == "area":
+                    self.assertNotIn(o["pic"], themes.OPEN_WATER, "board %d: %s on the seabed" % (board, o["pic"]))
+
+    def test_things_on_a_shelf_stand_on_it_with_their_ink(self):
+        for board in LABS + TOYS + MUSIC + OFFICES:
+            for o in pieces(board):
+                if o["zone"][0] != "shelf":
+                    continue
+                below, _ = mb.ink_margins(o["pic"])
+                ink_bottom = o["y"] - o["s"] / 2 + below * o["s"]
+                # Turned a little, a picture's lowest ink moves by up to half its side times the sine.
+                slack = 3 + o["s"] / 2 * abs(math.sin(math.radians(o["rot"])))
+                self.assertLess(abs(ink_bottom - o["zone"][3]), slack,
+                                "board %d: %s stands %.1f px off its shelf" % (board, o["pic"], ink_bottom - o["zone"][3]))
+
+    def test_no_picture_repeats_far_more_than_the_others(self):
+        for board in LABS + TOYS + MUSIC + OFFICES + WARDROBES:
+            lay = layout(board)
+            count = Counter(o["pic"] for o in lay["below"] + lay["above"])
+            mean = sum(count.values()) / len(count)
+            # The cap is 1.5 times a picture's share; pieces laid over items to hide them come on top.
+            most, times = count.most_common(1)[0]
+            self.assertLessEqual(times, math.ceil(1.5 * mean) + 2,
+                                 "board %d: %s shows %d times (%.1f on average)" % (board, most, times, mean))
+
+
+if __name__ == "__main__":
+    unittest.main()
