@@ -115,19 +115,28 @@ int main() {
         {"Finde die versteckten Gegenst\xC3\xA4nde!", 0, 696},
         {"Trouvez les objets cach\xC3\xA9s !", 0, 758},
         {"\xE0\xB8\x84\xE0\xB9\x89\xE0\xB8\x99\xE0\xB8\xAB\xE0\xB8\xB2\xE0\xB8\xAA\xE0\xB8\xB4\xE0\xB9\x88"
-         "\xE0\xB8\x87\xE0\xB8\x82\xE0\xB8\xAD\xE0\xB8\x87",
+         "\xE0\xB8\x87\xE0\xB8\x82\xE0\xB8\xAD\xE0\xB8\x87\xE0\xB8\x97\xE0\xB8\xB5\xE0\xB9\x88\xE0\xB8\x8B"
+         "\xE0\xB9\x88\xE0\xB8\xAD\xE0\xB8\x99\xE0\xB8\xAD\xE0\xB8\xA2\xE0\xB8\xB9\xE0\xB9\x88\xE0\xB9\x83"
+         "\xE0\xB8\x99\xE0\xB8\xA0\xE0\xB8\xB2\xE0\xB8\x9E\xE0\xB9\x83\xE0\xB8\xAB\xE0\xB9\x89\xE0\xB8\x84"
+         "\xE0\xB8\xA3\xE0\xB8\x9A\xE0\xB8\x97\xE0\xB8\xB8\xE0\xB8\x81\xE0\xB8\x8A\xE0\xB8\xB4\xE0\xB9\x89"
+         "\xE0\xB8\x99\xE0\xB8\x81\xE0\xB9\x88\xE0\xB8\xAD\xE0\xB8\x99\xE0\xB8\x97\xE0\xB8\xB5\xE0\xB9\x88"
+         "\xE0\xB9\x80\xE0\xB8\xA7\xE0\xB8\xA5\xE0\xB8\xB2\xE0\xB8\x88\xE0\xB8\xB0\xE0\xB8\xAB\xE0\xB8\xA1"
+         "\xE0\xB8\x94\xE0\xB8\xA5\xE0\xB8\x87\x20\xE0\xB9\x81\xE0\xB8\xA5\xE0\xB9\x89\xE0\xB8\xA7\xE0\xB9"
+         "\x84\xE0\xB8\x9B\xE0\xB8\x94\xE0\xB9\x88\xE0\xB8\xB2\xE0\xB8\x99\xE0\xB8\x95\xE0\xB9\x88\xE0\xB8"
+         "\xAD\xE0\xB9\x84\xE0\xB8\x9B",
          2, 820}};
     std::vector<std::pair<SDL_Texture*, SDL_Rect>> texts;
-    auto text = [&](TTF_Font* f, const char* s, float cx, float y) {
-        SDL_Surface* surf = f ? TTF_RenderUTF8_Blended(f, s, SDL_Color{60, 50, 40, 255}) : nullptr;
+    auto text = [&](TTF_Font* f, const char* s, float cx, float y, SDL_Color color = {60, 50, 40, 255}) {
+        // Lines wider than the panel's text box wrap, as the Thai one does.
+        SDL_Surface* surf = f ? TTF_RenderUTF8_Blended_Wrapped(f, s, color, 900) : nullptr;
         if (!surf) return;
         SDL_Texture* t = SDL_CreateTextureFromSurface(r, surf);
         texts.push_back({t, {static_cast<int>(cx - surf->w / 2.0f), static_cast<int>(y), surf->w, surf->h}});
         SDL_FreeSurface(surf);
     };
-    text(bold, "Engine demo", 540, 50);
+    text(bold, "Engine demo", 540, 50, {255, 255, 255, 255});
     for (const Line& l : lines) text(fonts[l.font], l.text, 540, l.y);
-    text(bold, "Tap me", 950, 1130);
+    text(bold, "Tap me", 690, 1130, {255, 255, 255, 255});
     char number[4];
     for (int i = 0; i < 6; ++i) {
         std::snprintf(number, sizeof number, "%d", i + 1);
@@ -136,8 +145,17 @@ int main() {
 
     SDL_SetRenderDrawColor(r, 0x1d, 0x25, 0x40, 255);
     SDL_RenderClear(r);
-    SDL_Rect panelRect{40, 160, 1000, 846};
-    SDL_RenderCopy(r, panel, nullptr, &panelRect);
+    // The panel is nine slices of its 96 px picture: corners kept, edges and middle stretched.
+    const int border = 36, side = 96;
+    const int xs[4] = {0, border, side - border, side}, ys[4] = {0, border, side - border, side};
+    const int dx[4] = {40, 40 + border, 1040 - border, 1040},
+              dy[4] = {160, 160 + border, 1006 - border, 1006};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            SDL_Rect from{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+            SDL_Rect to{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            SDL_RenderCopy(r, panel, &from, &to);
+        }
     SDL_Rect ringRect{90, 1056, 240, 240}, buttonRect{430, 1086, 520, 180};
     SDL_RenderCopy(r, ring, nullptr, &ringRect);
     SDL_RenderCopy(r, button, nullptr, &buttonRect);
