@@ -83,6 +83,34 @@ def leafy(c, rng, x, y, h, colour):
                   h * rng.uniform(0.16, 0.22), shade(colour, rng.uniform(0.9, 1.15)))
 
 
+def canopy(x0, y0, x1, y1, weight, scale=0.7):
+    """A tree's leaves as a zone: what lives or grows in a tree sits among them."""
+    return ("hang", max(20, x0), y0, min(W - 20, x1), min(H - 30, y1), weight, scale, "canopy")
+
+
+def fruit_tree(c, rng, x, y, h, colour):
+    """A broad tree standing at y; returns its canopy zone."""
+    c.rect(x - h * 0.06, y, h * 0.12, h * 0.62, "#7a5032")
+    for k in range(8):
+        c.ellipse(x + rng.uniform(-0.3, 0.3) * h, y + h * rng.uniform(0.62, 0.92), h * rng.uniform(0.2, 0.26),
+                  h * rng.uniform(0.16, 0.2), shade(colour, rng.uniform(0.88, 1.15)))
+    return canopy(x - h * 0.4, y + h * 0.5, x + h * 0.4, y + h * 1.02, 1.0, 0.9)
+
+
+def palm(c, x, y, h, lean, colour="#3f8a3a"):
+    """A palm leaning by lean px at its top; returns its crown as a zone."""
+    tx, ty = x + lean, y + h
+    for k in range(10):
+        t0, t1 = k / 10, (k + 1) / 10
+        c.line(x + lean * t0 * t0, y + h * t0, x + lean * t1 * t1, y + h * t1, "#9a6a3a", 22 - k, 1)
+    for a in (15, 50, 90, 130, 165, 200, 340):
+        r = math.radians(a)
+        ex, ey = tx + math.cos(r) * h * 0.45, ty + math.sin(r) * h * 0.22 - 20
+        c.poly([(tx, ty), (ex, ey), (tx + (ex - tx) * 0.5, ty + (ey - ty) * 0.5 + 26)], shade(colour, 1 + a / 900))
+    c.ellipse(tx, ty - 10, 30, 22, "#6a4a22")
+    return canopy(tx - h * 0.32, ty - h * 0.12, tx + h * 0.32, ty + h * 0.18, 0.9, 0.6)
+
+
 def bush(c, rng, x, y, r, colour):
     c.ellipse(x, y - r * 0.1, r * 1.3, r * 0.35, "#000000", 0.12)
     for k in range(5):
@@ -576,6 +604,7 @@ def garden(c, rng, theme, variant):
         if abs(x - sx - 150) > 170:
             bush(c, rng, x + rng.uniform(-20, 20), horizon - 70, rng.uniform(60, 80), shade(p[3], 1.05))
     tx = 980 if sx < 500 else 100
+    fence = (400, 940) if sx < 500 else (140, 680)
     c.rect(tx - 16, horizon - 90, 32, 260, "#7a5032")
     for k in range(7):
         c.ellipse(tx + rng.uniform(-90, 90), horizon + 200 + rng.uniform(-40, 80), rng.uniform(70, 100),
@@ -591,8 +620,10 @@ def garden(c, rng, theme, variant):
     for k in range(9):
         y = 40 + k * 70
         c.ellipse(px + math.sin(k * 0.8) * 120, y, 70 - k * 4, 24 - k, "#c8c0b0")
-    zones = [("area", 20, 20, W - 20, horizon - 70, 4.0, 1.0, 0.7),
-             ("float", 40, horizon + 120, W - 40, H - 80, 0.4, 0.8)]
+    zones = [("area", 20, 20, W - 20, horizon - 70, 4.0, 1.0, 0.62),
+             ("float", 40, horizon + 120, W - 40, H - 80, 1.4, 0.8),
+             canopy(tx - 150, horizon + 150, tx + 150, horizon + 290, 1.0),
+             ("shelf", fence[0], fence[1], horizon + 72, 110, 0.8, "perch")]
     return zones
 
 
@@ -624,8 +655,10 @@ def forest(c, rng, theme, variant):
     for _ in range(6):
         c.ellipse(rng.uniform(40, 1040), rng.uniform(30, horizon - 200), rng.uniform(20, 40), rng.uniform(12, 22),
                   "#8a8a80")
-    return [("area", 20, 20, W - 20, horizon - 170, 4.0, 1.0, 0.68),
-            ("shelf", 90, 370, 300, 150, 0.5)]
+    # The woods behind rise to the top of the picture: their leaves hold what lives in trees.
+    return [("area", 20, 20, W - 20, horizon - 170, 4.0, 1.0, 0.62),
+            ("shelf", 90, 370, 300, 150, 0.5),
+            canopy(20, horizon + 20, W - 20, H - 60, 3.0, 0.65)]
 
 
 def beach(c, rng, theme, variant):
@@ -659,9 +692,11 @@ def beach(c, rng, theme, variant):
     ix = rng.uniform(200, 880)
     c.poly([(ix - 160, horizon), (ix - 60, horizon + 50), (ix + 40, horizon + 40), (ix + 150, horizon)], mix(p[3], p[1], 0.5))
     gulls(c, rng, horizon + 120, H - 120, 5)
-    return [("area", 20, 20, W - 20, sea_y - 40, 4.0, 1.0, 0.7),
+    # A palm on the sand away from the rocks, its crown high against the sky.
+    crown = palm(c, 880 if rx < 500 else 200, sea_y - 120, 1020 - sea_y + 120, -90 if rx < 500 else 90)
+    return [("area", 20, 20, W - 20, sea_y - 40, 4.0, 1.0, 0.62),
             ("water", 40, sea_y + 30, W - 40, horizon - 20, 0.25, 0.6),
-            ("float", 40, horizon + 120, W - 40, H - 80, 0.3, 0.8)]
+            ("float", 40, horizon + 120, W - 40, H - 80, 1.3, 0.8), crown]
 
 
 def market(c, rng, theme, variant):
@@ -734,13 +769,21 @@ def farm(c, rng, theme, variant):
         c.rect(x, horizon - 120, 14, 110, "#f0e8d8")
     c.rect(0, horizon - 60, W, 12, "#e0d8c8")
     c.rect(0, horizon - 100, W, 12, "#e0d8c8")
+    c.rect(0, horizon - 20, W, 12, "#e8e0d0")
     for k in range(6):
         y = horizon - 200 - k * 80
         c.line(0, y, W, y, shade(p[2], 0.8), 8, 0.5)
     tufts(c, rng, 0, 20, W, horizon - 130, shade(p[2], 1.25), 50)
     for x in (40, W - 40):
         bush(c, rng, x, horizon - 150, 70, shade(p[2], 0.8))
-    return [("area", 20, 20, W - 20, horizon - 150, 4.0, 1.0, 0.7)]
+    # The barn's hay loft, an apple tree by the fence, and the fence's top rail.
+    c.rect(bx + 140, horizon + 170, 100, 80, "#4a2a1a")
+    c.rect(bx + 130, horizon + 164, 120, 10, "#f4efe6")
+    tree = fruit_tree(c, rng, 960 if bx < 500 else 540, horizon - 60, 300, shade(p[2], 0.75))
+    return [("area", 20, 20, W - 20, horizon - 150, 4.0, 1.0, 0.62),
+            ("shelf", bx + 145, bx + 235, horizon + 172, 74, 0.4, "perch"),
+            ("shelf", 20, W - 20, horizon - 8, 110, 1.0, "perch"), tree,
+            ("float", 40, horizon + 150, W - 40, H - 80, 1.2, 0.9)]
 
 
 def desert(c, rng, theme, variant):
@@ -748,7 +791,8 @@ def desert(c, rng, theme, variant):
     horizon = rng.uniform(900, 960)
     sky(c, p[1], "#fdf0d0", horizon - 40)
     sun(c, rng.uniform(200, 880), H - 220, 70, "#fff0c0")
-    # Mesas.
+    # Mesas: far off, their flat tops hold small things.
+    mesas = []
     for k in range(2):
         x = rng.uniform(0, 700)
         w = rng.uniform(220, 360)
@@ -759,6 +803,7 @@ def desert(c, rng, theme, variant):
                shade(col, 0.85))
         for band in range(3):
             c.rect(x + 20, horizon + h * (0.25 + band * 0.25), w - 40, 6, shade(col, 0.9), 0.6)
+        mesas.append(("shelf", x + 50, x + w - 50, horizon + h, 64, 0.6, "mesa"))
     for layer in range(3):
         col = shade(p[2], 1.12 - layer * 0.1)
         pts = wave(rng, -20, W + 20, horizon - 40 - layer * 140, 40)
@@ -784,9 +829,11 @@ def desert(c, rng, theme, variant):
         c.rect(cx - 8, 760 + h - 6, 60, 14, shade(stone, 0.9), rx=3)
     # Drifts of sand over the temple's foot.
     c.poly([(rx0 - 40, 380), (rx0 + 120, 450), (rx1 - 100, 440), (rx1 + 40, 380)], shade(p[2], 1.04))
-    return zones + [("area", 20, 20, W - 20, 400, 2.6, 1.0, 0.75),
-                    ("area", 20, 400, W - 20, horizon - 120, 1.0, 0.75, 0.7),
-                    ("float", 40, horizon + 160, W - 40, H - 80, 0.3, 0.7)]
+    # An oasis palm beside the temple.
+    crown = palm(c, rx1 + 150 if rx0 < 500 else rx0 - 150, 560, 470, 60 if rx0 < 500 else -60)
+    return zones + mesas + [crown, ("area", 20, 20, W - 20, 400, 2.6, 1.0, 0.75),
+                            ("area", 20, 400, W - 20, horizon - 120, 1.0, 0.75, 0.6),
+                            ("float", 40, horizon + 160, W - 40, H - 80, 1.0, 0.7)]
 
 
 def night(c, rng, theme, variant):
@@ -857,8 +904,11 @@ def park(c, rng, theme, variant):
     field = theme.get("variant") == "field"
     horizon = rng.uniform(880, 930)
     outdoor_base(c, rng, p, horizon)
+    trees = []
     for k in range(6):
-        leafy(c, rng, rng.uniform(0, W), horizon - 30, rng.uniform(200, 300), mix(p[3], p[1], 0.2))
+        x, h = rng.uniform(0, W), rng.uniform(200, 300)
+        leafy(c, rng, x, horizon - 30, h, mix(p[3], p[1], 0.2))
+        trees.append(canopy(x - 0.3 * h, horizon - 30 + 0.5 * h, x + 0.3 * h, horizon - 30 + 0.95 * h, 0.3, 0.6))
     c.rect(0, 0, W, horizon - 20, c.vgrad([shade(p[2], 0.82), shade(p[2], 1.1)], 0, horizon - 20))
     tufts(c, rng, 0, 20, W, horizon - 40, shade(p[2], 1.25), 50)
     zones = []
@@ -898,8 +948,8 @@ def park(c, rng, theme, variant):
             a2 = (pts[0][0] + (pts[3][0] - pts[0][0]) * (t + 0.07), pts[0][1] + (pts[3][1] - pts[0][1]) * (t + 0.07))
             b2 = (pts[1][0] + (pts[2][0] - pts[1][0]) * (t + 0.07), pts[1][1] + (pts[2][1] - pts[1][1]) * (t + 0.07))
             c.poly([a, b, b2, a2], p[4], 0.45)
-    return zones + [("area", 20, 20, W - 20, horizon - 60, 4.0, 1.0, 0.7),
-                    ("float", 40, horizon + 150, W - 40, H - 80, 0.3, 0.8)]
+    return zones + trees + [("area", 20, 20, W - 20, horizon - 60, 4.0, 1.0, 0.62),
+                            ("float", 40, horizon + 150, W - 40, H - 80, 1.4, 0.8)]
 
 
 def winter(c, rng, theme, variant):
@@ -926,8 +976,8 @@ def winter(c, rng, theme, variant):
                   "#b8c8d8", 0.5)
     # A frozen pond.
     c.ellipse(rng.uniform(300, 780), rng.uniform(180, 320), 260, 70, c.vgrad(["#8ab8d8", "#c8e0f0"], 110, 390), 0.9)
-    return [("area", 20, 20, W - 20, horizon - 110, 4.0, 1.0, 0.7),
-            ("float", 40, horizon + 160, W - 40, H - 80, 0.3, 0.7)]
+    return [("area", 20, 20, W - 20, horizon - 110, 4.0, 1.0, 0.62),
+            ("float", 40, horizon + 160, W - 40, H - 80, 1.4, 0.7)]
 
 
 def circus(c, rng, theme, variant):
@@ -957,7 +1007,7 @@ def circus(c, rng, theme, variant):
     c.poly([(tx - 90, horizon - 20), (tx + 90, horizon - 20), (tx + 60, horizon + 200), (tx - 60, horizon + 200)], "#2a1020")
     for k in range(12):
         x = k * 95
-        c.line(x, H - 40 - (k % 2) * 30, x + 95, H - 40 - ((k + 1) % 2) * 30, "#f4e0b0", 3)
+        c.line(x, H - 50, x + 95, H - 50, "#f4e0b0", 3)
         c.poly([(x + 30, H - 50), (x + 60, H - 50), (x + 45, H - 100)], [p[3], p[2], "#3a9ad0"][k % 3])
     c.rect(0, 0, W, horizon - 20, c.vgrad([shade("#c89a5a", 0.7), "#d8b070"], 0, horizon - 20))
     for k in range(6):
@@ -968,8 +1018,12 @@ def circus(c, rng, theme, variant):
         c.rect(sx, 260, 240, 140, "#a0502a", rx=4)
         c.rect(sx, 390, 240, 16, p[3], rx=3)
         zones.append(("shelf", sx + 10, sx + 230, 406, 170, 0.6))
-    return zones + [("area", 20, 20, W - 20, horizon - 80, 4.0, 1.0, 0.72),
-                    ("float", 40, top + 120, W - 40, H - 120, 0.3, 0.7)]
+    # Balloons and stars tied on the bunting, masks and drums on the big top's rim.
+    return zones + [("area", 20, 20, W - 20, horizon - 80, 4.0, 1.0, 0.65),
+                    ("rail", 30, W - 30, H - 52, 120, 1.2, "bunting"),
+                    ("rail", tx - 400, tx + 400, horizon + 236, 130, 1.0, "bunting"),
+                    ("float", 40, horizon + 320, tx - 320, H - 200, 0.6, 0.7),
+                    ("float", tx + 320, horizon + 320, W - 40, H - 200, 0.6, 0.7)]
 
 
 def harbour(c, rng, theme, variant):
@@ -998,7 +1052,7 @@ def harbour(c, rng, theme, variant):
         c.rect(x, 380, 30, 120, shade(p[2], 0.6), rx=6)
     return [("area", 20, 20, W - 20, 400, 4.0, 1.0, 0.8),
             ("water", 40, 480, W - 40, horizon - 60, 0.6, 0.75),
-            ("float", 40, horizon + 150, W - 40, H - 80, 0.12, 0.7)]
+            ("float", 40, horizon + 150, W - 40, H - 80, 0.8, 0.7)]
 
 
 PAINTERS = {"room": room, "garden": garden, "forest": forest, "beach": beach, "market": market,

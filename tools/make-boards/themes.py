@@ -25,7 +25,7 @@ THEMES = {
                  "ice-cream", "soft-ice-cream", "volleyball", "ring-buoy", "sailboat",
                  "water-pistol", "bucket", "flying-disc", "kite", "shorts",
                  "lotion-bottle", "watermelon", "pineapple", "palm-tree", "cup-with-straw",
-                 "camera", "goggles"],
+                 "camera", "goggles", "bird"],
     },
     "workshop": {
         "scene": "room", "furniture": "workshop",
@@ -165,7 +165,7 @@ THEMES = {
                  "ear-of-corn", "sheaf-of-rice", "egg", "basket", "bucket", "carrot", "potato",
                  "dog", "cat", "rabbit", "mouse", "sunflower", "glass-of-milk",
                  "seedling", "red-apple", "honey-pot", "honeybee", "hatching-chick", "baby-chick",
-                 "turkey", "ox", "donkey", "pear", "tomato"],
+                 "turkey", "ox", "donkey", "pear", "tomato", "bird"],
     },
     "desert": {
         "scene": "desert",
@@ -174,7 +174,7 @@ THEMES = {
                  "amphora", "oil-drum", "compass", "hourglass-done", "gem-stone", "coin", "dagger",
                  "beetle", "palm-tree", "feather", "bone", "tent",
                  "world-map", "scroll", "old-key", "money-bag", "crown",
-                 "sunglasses"],
+                 "sunglasses", "bird", "coconut"],
     },
     "circus": {
         "scene": "circus",
@@ -211,7 +211,7 @@ THEMES = {
                  "cricket-game", "field-hockey", "ice-hockey", "boxing-glove", "goal-net", "trophy",
                  "sports-medal", "1st-place-medal", "running-shoe", "stopwatch", "flying-disc",
                  "skateboard", "roller-skate", "bicycle", "bullseye", "t-shirt", "shorts", "socks",
-                 "lacrosse", "curling-stone", "megaphone", "billed-cap"],
+                 "lacrosse", "curling-stone", "megaphone", "billed-cap", "bird"],
     },
     "bakery": {
         "scene": "room", "furniture": "bakery",
@@ -282,10 +282,26 @@ HANG = {
     # On a toy room's pegs: what has a string or a strap.
     "toys": {"kite", "yo-yo", "balloon", "drum", "guitar", "trumpet", "crown", "magic-wand", "ribbon",
              "skateboard", "top-hat", "bucket", "maracas", "badminton"},
+    # In a tree's leaves: what lives, nests or grows there.
+    "canopy": {"bird", "owl", "blackbird", "parrot", "nest-with-eggs", "chipmunk", "monkey", "butterfly",
+               "honeybee", "lady-beetle", "red-apple", "green-apple", "pear", "peach", "cherries", "chestnut",
+               "coconut", "blossom", "cherry-blossom", "maple-leaf", "leaf-fluttering-in-wind", "beetle"},
+    # On a circus's bunting line and the big top's rim: what is tied on by a string or a loop.
+    "bunting": {"balloon", "star", "performing-arts", "bullseye", "drum", "trumpet", "party-popper",
+                "ticket", "admission-tickets"},
     # On a music room's wall hooks: instruments by their necks or straps, headphones, a horn.
     "instruments": {"guitar", "violin", "banjo", "headphone", "trumpet", "saxophone", "postal-horn", "drum",
                     "long-drum", "accordion", "flute", "maracas", "bell", "megaphone", "microphone",
                     "framed-picture"},
+}
+
+# What sits or stands on a ledge out of the way: a fence's top, a barn's hay loft, a mesa far off.
+SIT = {
+    "perch": {"bird", "blackbird", "owl", "parrot", "cat", "rooster", "chicken", "baby-chick", "hatching-chick",
+              "snail", "lady-beetle", "butterfly", "honeybee", "potted-plant", "egg", "basket", "bucket",
+              "pumpkin", "duck", "frog"},
+    "mesa": {"cactus", "camel", "two-hump-camel", "lizard", "snake", "scorpion", "rock", "skull", "bone",
+             "tent", "palm-tree", "beetle"},
 }
 
 # What may lie on a room's floor, by the room's furniture (rooms not named here take anything):

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The board generator's placement rules, on the layouts it makes for real boards: what hangs from
 a rail or a board is what can hang there, a room's floor holds only what lies on a floor, the
-seabed holds no fish, things on a shelf stand on it with their ink, and no picture is repeated far
-more often than the others."""
+seabed holds no fish, things on a shelf stand on it with their ink, no picture is repeated far
+more often than the others, and outdoor boards fill their sky, trees and ledges, not only the ground."""
 import importlib.machinery
 import importlib.util
 import math
@@ -22,6 +22,8 @@ import themes  # noqa: E402
 
 # Boards by theme: the wardrobes, offices, labs, toy and music rooms, and the seabeds.
 WARDROBES, OFFICES, LABS, TOYS, MUSIC, SEAS = (31, 28), (47, 30), (14, 27), (1, 35), (17, 38), (29, 20)
+# Outdoor boards of every outdoor theme, early and late in the level order.
+OUTDOORS = (56, 33, 41, 36, 42, 39, 49, 22, 50, 68, 44, 9, 15, 51, 16, 53, 21, 8, 11, 54, 13, 26, 46, 34)
 LAYOUTS = {}
 
 
@@ -82,6 +84,27 @@ class PlacementRules(unittest.TestCase):
             most, times = count.most_common(1)[0]
             self.assertLessEqual(times, math.ceil(1.5 * mean) + 2,
                                  "board %d: %s shows %d times (%.1f on average)" % (board, most, times, mean))
+
+    def test_outdoor_boards_fill_their_upper_part_with_what_can_be_there(self):
+        top = mb.H * 0.75  # y counts up from the bottom: the picture's top quarter
+        for board in OUTDOORS:
+            lay = layout(board)
+            clutter = lay["below"] + lay["above"]
+            high = [o for o in clutter if o["y"] > top]
+            self.assertGreaterEqual(len(high), max(3, 0.04 * len(clutter)),
+                                    "board %d (%s): %d of %d pieces in the top quarter"
+                                    % (board, lay["theme"], len(high), len(clutter)))
+            # Up there a thing flies, lives in a tree's leaves, hangs from a line or sits on a ledge.
+            for o in high + [o for o in lay["items"] if o["y"] > top]:
+                zone = o["zone"]
+                if zone[0] == "float":
+                    self.assertIn(o["pic"], themes.FLYERS, "board %d: %s in the sky" % (board, o["pic"]))
+                elif zone[0] == "hang" or zone[0] == "rail":
+                    self.assertIn(o["pic"], themes.HANG[zone[-1]], "board %d: %s on the %s" % (board, o["pic"], zone[-1]))
+                elif zone[0] == "shelf" and len(zone) > 6:
+                    self.assertIn(o["pic"], themes.SIT[zone[6]], "board %d: %s on a %s" % (board, o["pic"], zone[6]))
+                else:
+                    self.assertIn(zone[0], ("shelf", "area"), "board %d: %s in a %s" % (board, o["pic"], zone[0]))
 
 
 if __name__ == "__main__":
