@@ -1,6 +1,7 @@
 """Backdrop painters: each paints a scene's background with depth and says where things can lie.
 
-A painter returns zones: ("shelf", x0, x1, y, maxh, weight) for a surface things stand on,
+A painter returns zones: ("shelf", x0, x1, y, maxh, weight[, what]) for a surface things stand on
+(with a name from themes.SIT, a ledge that takes only what sits there: a fence's top, a far mesa),
 ("area", x0, y0, x1, y1, weight, front_scale, back_scale) for ground or floor where things lie
 strewn (smaller further back), ("float", x0, y0, x1, y1, weight, scale) for sky or water where things
 hang or swim, ("hang", ...) the same for a wall of hooks, ("water", ...) for a sea's surface, and
