@@ -449,13 +449,16 @@ void DrawCuller::EmitQuad(const Piece& p, const Range& r, bool blend, const Draw
     cmd.indexCount += 6;
 }
 
+// A piece cut by the scissor draws through its visible box, in the target's coordinates.
+ClipRect DrawCuller::ClipOf(const Piece& p, const ClipRect& own) const {
+    if (!p.scissor) return own;
+    return {p.visible.x0 - static_cast<int>(view_.offsetX), p.visible.y0 - static_cast<int>(view_.offsetY),
+            p.visible.x1 - p.visible.x0, p.visible.y1 - p.visible.y0};
+}
+
 void DrawCuller::EmitWhole(const Piece& p, bool blend, const DrawList& in, DrawList& out) {
     const DrawCommand& src = in.commands[p.command];
-    ClipRect clip = src.clip;
-    if (p.scissor)
-        clip = {p.visible.x0 - static_cast<int>(view_.offsetX),
-                p.visible.y0 - static_cast<int>(view_.offsetY), p.visible.x1 - p.visible.x0,
-                p.visible.y1 - p.visible.y0};
+    const ClipRect clip = ClipOf(p, src.clip);
     if (out.commands.empty() || out.commands.back().texture != src.texture ||
         !(out.commands.back().clip == clip) || out.commands.back().blend != blend)
         out.commands.push_back({src.texture, clip, static_cast<uint32_t>(out.indices.size()), 0, blend});
@@ -562,11 +565,7 @@ void DrawCuller::Batches(const DrawList& in) {
         if (!p.keep) continue;
         p.next = -1;
         const DrawCommand& cmd = in.commands[p.command];
-        ClipRect clip = cmd.clip;
-        if (p.scissor)
-            clip = {p.visible.x0 - static_cast<int>(view_.offsetX),
-                    p.visible.y0 - static_cast<int>(view_.offsetY), p.visible.x1 - p.visible.x0,
-                    p.visible.y1 - p.visible.y0};
+        const ClipRect clip = ClipOf(p, cmd.clip);
         // Drawn pixels apart from each other's come out the same in either order: the piece moves
         // back past runs it does not touch to the last one it can join.
         int looked = 0;

@@ -87,6 +87,7 @@ private:
     Range CutTo(const Piece& p, const Box& b) const;
     void Emit(const Piece& p, const DrawList& in, DrawList& out);
     void EmitQuad(const Piece& p, const Range& r, bool blend, const DrawList& in, DrawList& out);
+    ClipRect ClipOf(const Piece& p, const ClipRect& own) const;
     void EmitWhole(const Piece& p, bool blend, const DrawList& in, DrawList& out);
 
     std::vector<Piece> pieces_;
