@@ -304,6 +304,9 @@ SIT = {
     "perch": {"bird", "blackbird", "owl", "parrot", "cat", "rooster", "chicken", "baby-chick", "hatching-chick",
               "snail", "lady-beetle", "butterfly", "honeybee", "potted-plant", "egg", "basket", "bucket",
               "pumpkin", "duck", "frog"},
+    # The top of a wardrobe: what is put away up there.
+    "put-away": {"top-hat", "billed-cap", "graduation-cap", "womans-hat", "handbag", "purse", "clutch-bag",
+                 "backpack", "closed-umbrella", "hiking-boot", "crown"},
     "mesa": {"cactus", "camel", "two-hump-camel", "lizard", "snake", "scorpion", "rock", "skull", "bone",
              "tent", "palm-tree", "beetle"},
 }
