@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,13 @@ void HideRings(eng::GameObject* grid) {
 }
 
 // The board's picture window at zoom 1 on the 1080 x 1920 screen, drawn by the game.
+// A screenshot file of this run's own: two runs at once (two worktrees) must not read each other's.
+fs::path ShotPath(const char* prefix) {
+    std::random_device rd;
+    return fs::temp_directory_path() /
+           (prefix + std::to_string(rd()) + "-" + std::to_string(SDL_GetTicks()) + ".png");
+}
+
 SurfacePtr Draw(int board, const fs::path& shot) {
     eng::TestHost::Setup setup;
     setup.show = "Prefabs/FindItems/UIFindItemsLevel" + std::to_string(board);
@@ -155,7 +163,7 @@ SurfacePtr Draw(int board, const fs::path& shot) {
 
 int Pages(const fs::path& dir) {
     fs::create_directories(dir);
-    fs::path shot = fs::temp_directory_path() / ("board-pages-" + std::to_string(SDL_GetTicks()) + ".png");
+    fs::path shot = ShotPath("board-pages-");
     constexpr int kPerRow = 2, kPerPage = 4, kGap = 8;
     int cw = kWindowW / 2, ch = kWindowH / 2;
     int failures = 0;
@@ -196,7 +204,7 @@ int Thumbs(const fs::path& root) {
     sheet.rgba.assign(static_cast<size_t>(sheet.w) * sheet.h * 4, 0);
     for (size_t k = 0; k < sheet.rgba.size(); k += 4)
         sheet.rgba[k] = 40, sheet.rgba[k + 1] = 32, sheet.rgba[k + 2] = 28, sheet.rgba[k + 3] = 255;
-    fs::path shot = fs::temp_directory_path() / ("board-thumbs-" + std::to_string(SDL_GetTicks()) + ".png");
+    fs::path shot = ShotPath("board-thumbs-");
     int failures = 0;
     for (size_t level = 0; level < kLevelOrder.size(); ++level) {
         int board = kLevelOrder[level];
