@@ -8,7 +8,8 @@ hang or swim, ("hang", ...) the same for a wall of hooks, ("water", ...) for a s
 ("rail", x0, x1, y, maxh, weight, what) for a rail or an edge things hang from. A "rail" and a "hang"
 zone may name what hangs there (a set in themes.HANG: clothes on a wardrobe's rail, tools on a
 pegboard, papers on a pinboard); without a name, the pictures in themes.HANGERS. A room's floor
-("area" with a ninth member, the room's furniture) takes only what themes.FLOOR lists for it.
+("area" with a ninth member, the room's furniture) takes only what themes.FLOOR lists for it;
+outdoors the ninth member "ground" keeps what is only seen aloft and boats off it.
 """
 import math
 
@@ -898,7 +899,7 @@ def night(c, rng, theme, variant):
     for _ in range(9):
         c.ellipse(tx + rng.uniform(-150, 150), horizon + rng.uniform(300, 520), rng.uniform(60, 95),
                   rng.uniform(50, 70), mix("#1c2a2c", p[1], rng.uniform(0.05, 0.25)))
-    tree = canopy(tx - 170, horizon + 290, tx + 170, horizon + 560, 0.9, 0.7)
+    tree = canopy(tx - 170, horizon + 290, tx + 170, horizon + 560, 0.5, 0.7)
     tufts(c, rng, 0, 20, W, horizon - 100, mix(p[3], "#6a7aaa", 0.45), 40)
     # A bench and a path where the stargazers sit.
     bx = rng.uniform(100, 700)
@@ -957,8 +958,17 @@ def underwater(c, rng, theme, variant):
     stone = "#3a4a5a"
     c.poly([(rx - 200, 380), (rx - 150, 650), (rx - 170, 700), (rx - 90, 880), (rx + 60, 900), (rx + 150, 700),
             (rx + 130, 640), (rx + 200, 380)], stone)
+    for _ in range(14):
+        c.ellipse(rx + rng.uniform(-170, 160), rng.uniform(400, 860), rng.uniform(16, 40), rng.uniform(10, 26),
+                  shade(stone, rng.uniform(0.8, 1.25)), 0.8)
     for y0, x0, x1 in ((650, rx - 150, rx + 130), (880, rx - 90, rx + 60)):
         c.rect(x0 - 10, y0 - 12, x1 - x0 + 20, 14, shade(stone, 1.35), rx=5)
+        # Coral fans grow on the ledge, behind what lies on it.
+        for k in range(int((x1 - x0) / 46)):
+            fx = x0 + 20 + k * 46 + rng.uniform(-8, 8)
+            col = rng.choice(["#e8706a", "#f2a05a", "#c85a9a"])
+            for a in (-0.5, 0.0, 0.5):
+                c.line(fx, y0, fx + math.sin(a) * 30, y0 + math.cos(a) * 34, col, 5, 0.8)
         zones.append(("shelf", x0, x1, y0, 140, 0.5, "wreck"))
     return zones + [("float", 30, 480, W - 30, H - 60, 2.0, 0.95),
                     ("area", 20, 20, W - 20, 400, 2.6, 1.0, 0.85, "ground")]
