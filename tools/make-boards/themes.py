@@ -289,8 +289,8 @@ HANG = {
                "coconut", "blossom", "cherry-blossom", "maple-leaf", "leaf-fluttering-in-wind", "beetle"},
     # On a circus's bunting line and the big top's rim: what is tied on by a string or a loop.
     "bunting": {"balloon", "star", "ribbon", "red-paper-lantern"},
-    # Round the big top's rim: its decorations, a mask, a drum or a horn on a loop, and what a line holds.
-    "big-top": {"balloon", "star", "ribbon", "red-paper-lantern", "performing-arts", "drum", "trumpet"},
+    # Round the big top's rim: its decorations, a mask or a drum on a loop, and what a line holds.
+    "big-top": {"balloon", "star", "ribbon", "red-paper-lantern", "performing-arts", "drum"},
     # In a fir's snowy boughs: birds, and on a festive board the ornaments tied on.
     "fir": {"bird", "owl", "blackbird", "bell", "ribbon"},
     # From a ship's yards and rigging, and a quay's crane: flags, rope, buoys, what a hook holds.
