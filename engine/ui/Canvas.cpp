@@ -31,6 +31,10 @@ Canvas::~Canvas() {
 void Canvas::OnEnable() {
     Forget(this);
     EnabledList().push_back(this);
+    // Fitted at once, not first at the frame's layout: what is laid out from the canvas's size in
+    // the frame it comes up (a screen's Start, its first Update) sees the screen, not a default rect.
+    if (isRootCanvas())
+        FitToScreen({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
 }
 
 void Canvas::OnDisable() {

@@ -1,5 +1,6 @@
 #pragma once
-// The root of a UI tree. A root canvas (no Canvas above it) is fitted to the screen every Layout:
+// The root of a UI tree. A root canvas (no Canvas above it) is fitted to the screen when it is
+// enabled and every Layout:
 // its size is the screen divided by the scale factor, its local scale is the factor and it is
 // centred, so children are laid out in canvas units. Root canvases draw in sortingOrder, then in
 // scene order; a nested canvas draws in the hierarchy order of its parent canvas, unless it

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
 
 namespace game {
 
@@ -22,7 +23,9 @@ void SetCameraAndCanvas::RemapRefs(const CloneMap& map) {
     popCanvas = map.Remap(popCanvas);
 }
 
-void SetCameraAndCanvas::Start() {
+// Before the screens' first frame, not at its own Start: a screen laid out in the first frame (the
+// tutorial's level, opened by the start-up) must already see the canvas at its final size.
+void SetCameraAndCanvas::Awake() {
     Apply();
 }
 
@@ -43,6 +46,13 @@ void SetCameraAndCanvas::Apply() {
         popCanvas->matchWidthOrHeight = match;
     else
         Log::Error("SetCameraAndCanvas on '" + gameObject()->Path() + "': no pop-up canvas scaler");
+    // Refitted now rather than at the frame's layout, so what lays itself out from them this frame
+    // sees their new size.
+    const Vec2 screen{static_cast<float>(appliedWidth_), static_cast<float>(appliedHeight_)};
+    for (CanvasScaler* scaler : {canvas.get(), popCanvas.get()}) {
+        Canvas* c = scaler ? scaler->gameObject()->GetComponent<Canvas>() : nullptr;
+        if (c && c->isRootCanvas()) c->FitToScreen(screen);
+    }
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
-// On its first frame sets both canvas scalers' match from the screen's aspect: r = width / height,
-// r >= 0.59 matches the height (1), narrower screens match the width (0); again whenever the
-// screen's size changes (a resized window).
+// On waking (before any screen's first frame) sets both canvas scalers' match from the screen's
+// aspect: r = width / height, r >= 0.59 matches the height (1), narrower screens match the width
+// (0); again whenever the screen's size changes (a resized window). The canvases are refitted at once.
 // Prefab fields: "canvas", "popCanvas" (object paths of the two canvases' scalers).
 #include "engine/core/Component.h"
 #include "engine/ui/CanvasScaler.h"
@@ -20,7 +20,7 @@ public:
     void RemapRefs(const CloneMap& map) override;
 
 protected:
-    void Start() override;
+    void Awake() override;
     void Update() override;
 
 private:

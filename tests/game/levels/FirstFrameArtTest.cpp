@@ -1,6 +1,6 @@
 // A level's first frames show its vector art at the size it is drawn: a first-time player's game
-// opens level 1 under the tutorial, whose first layout pass draws the board as a dot; no picture may
-// keep a dot-sized raster stretched over the board while sharper ones come from the background.
+// opens level 1 under the tutorial; no picture may keep a dot-sized raster (a layout pass before the
+// window has its size) stretched over the board while sharper ones come from the background.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,9 +47,10 @@ TEST(FirstFrameArt, TheTutorialsLevelOpensWithItsArtAtItsSize) {
     int shown = 0;
     for (int frame = 1; frame <= 10; ++frame) {
         host.Frames(1);
-        // The board zooms in to show the pinch from the start: its sharper rasters come from the
-        // background, so a step or two behind is by design; a dot stretched is not.
-        EXPECT_EQ(Stretched(host, frame <= 2 ? 1.2f : 2.f, shown), "") << "frame " << frame;
+        // The first frame draws the board at its size. From then on it zooms in to show the pinch:
+        // its sharper rasters come from the background, so a step or two behind is by design; a
+        // dot stretched is not.
+        EXPECT_EQ(Stretched(host, frame == 1 ? 1.2f : 2.f, shown), "") << "frame " << frame;
     }
     EXPECT_GT(shown, 20) << "the board's pictures are on show";
 }
