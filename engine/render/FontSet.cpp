@@ -49,6 +49,9 @@ std::mutex& LocateMutex() {
     return mutex;
 }
 
+// ContentPacks::Placed() when the files were last looked at.
+std::atomic<int> gSearchedAt{-1};
+
 std::atomic<int>& FontsVersion() {
     static std::atomic<int> version{0};
     return version;
@@ -57,6 +60,9 @@ std::atomic<int>& FontsVersion() {
 }  // namespace
 
 int FontSet::Version() {
+    // New downloads in place: a missing font may be among them (looked at here, not only when a
+    // text is laid out again, which is what a new version asks for).
+    if (ContentPacks::Placed() != gSearchedAt.load(std::memory_order_relaxed)) Locate();
     return FontsVersion().load(std::memory_order_relaxed);
 }
 
@@ -76,6 +82,7 @@ const FontSet::Files& FontSet::Locate() {
     const bool first = !searched;
     searched = true;
     placed = now;
+    gSearchedAt.store(now, std::memory_order_relaxed);
     if (!first && complete()) return files;
     std::string regular[kFontFaceCount], bold[kFontFaceCount];
     for (const char* dir : {static_cast<const char*>(std::getenv("HF_FONT_DIR")), "/usr/share/fonts"}) {

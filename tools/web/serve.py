@@ -42,11 +42,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         held = self.hold and os.path.basename(self.translate_path(self.path)) == self.hold
         data = source.read()
         pieces = [data[i:i + 65536] for i in range(0, len(data), 65536)]
-        for at, piece in enumerate(pieces):
-            if held and at == len(pieces) // 2:
-                outputfile.flush()
-                self.released.wait()
-            outputfile.write(piece)
+        try:
+            for at, piece in enumerate(pieces):
+                if held and at == len(pieces) // 2:
+                    outputfile.flush()
+                    self.released.wait()
+                outputfile.write(piece)
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the page went (a reload, a closed tab) while its download came
 
     def send_head(self):
         path = self.translate_path(self.path)
