@@ -235,13 +235,16 @@ test('the browser build', async (t) => {
     assert.strictEqual(await rect(page, 'UIFindItemsLevel57'), null, 'level 2 is not open without its board');
     board2.mode = 'hold';
     const heldBefore = board2.held;
-    // A download that was on its way when the test began to hold may still fail: tapped again then.
-    for (let i = 0; i < 5 && board2.held === heldBefore; ++i) {
+    // The interstitial advert shown by Next closes first (3 s, and a game second is never shorter
+    // than a real one here). A download that was on its way when the test began to hold may still
+    // fail: the no-network screen comes back, and is tapped again.
+    await gameSeconds(page, 3.5);
+    for (let i = 0; i < 8 && !(await rect(page, 'UIContentWait/BG/txtProgress')); ++i) {
       if (await rect(page, 'UINoNetwork/BG/btnTryAgain')) await click(page, 'UINoNetwork/BG/btnTryAgain');
-      await gameSeconds(page, 0.5);
+      await gameSeconds(page, 1);
     }
-    await until(page, 'the board\'s download tried again', () => board2.held > heldBefore);
     await until(page, 'the wait screen', () => rect(page, 'UIContentWait/BG/txtProgress'));
+    await until(page, 'the board\'s download tried again', () => board2.held > heldBefore);
     await gameSeconds(page, 0.5);
     await page.screenshot({ path: path.join(shots, 'phone-2b-board-wait.png') });
     releaseBoard();
