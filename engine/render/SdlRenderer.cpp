@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/GlDriverPin.h"
 #include "engine/render/TextureRegistry.h"
+#include "engine/render/WindowFit.h"
 
 namespace eng {
 
@@ -98,6 +100,46 @@ SdlRenderer::~SdlRenderer() {
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+std::optional<WindowRect> SdlRenderer::FitOnDisplay(int display, const WindowFrame& frame,
+                                                    int maxHeight) const {
+    SDL_Rect b;
+    if (SDL_GetDisplayUsableBounds(display, &b) != 0 && SDL_GetDisplayBounds(display, &b) != 0) return {};
+    if (b.w <= 0 || b.h <= 0) return {};
+    WindowRect usable{b.x, b.y, b.w, b.h};
+    // A cap on the height (a benchmark's window) is a smaller area centred in the usable one.
+    if (maxHeight > 0 && maxHeight < usable.h - frame.top - frame.bottom) {
+        usable.y += (usable.h - frame.top - frame.bottom - maxHeight) / 2;
+        usable.h = maxHeight + frame.top + frame.bottom;
+    }
+    return FitWindow(width_, height_, usable, frame);
+}
+
+// The window's frame (title bar, borders) is known once the window is shown: the window is sized and
+// placed again so that the frame, not only the picture, stays inside the usable area.
+void SdlRenderer::FitFrameOnDisplay(int maxHeight) {
+    // A window manager frames a new window within a few milliseconds of its showing; no sides at all
+    // after that is a display without one (or one that does not say), and room for a title bar
+    // stays kept.
+    WindowFrame frame;
+    for (int tries = 0; tries < 20 && !frame.known; ++tries) {
+        if (tries > 0) {
+            SDL_Delay(5);
+            SDL_PumpEvents();  // the frame's sides arrive as an event; the queue keeps what is read
+        }
+        if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+            return;
+        frame.known = frame.top > 0 || frame.left > 0 || frame.bottom > 0 || frame.right > 0;
+    }
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    const auto at = FitOnDisplay(display < 0 ? 0 : display, frame, maxHeight);
+    if (!at) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w != at->w || h != at->h) SDL_SetWindowSize(window_, at->w, at->h);
+    if (x != at->x || y != at->y) SDL_SetWindowPosition(window_, at->x, at->y);
+}
+
 bool SdlRenderer::Open(const RendererOptions& options) {
     if (options.width <= 0 || options.height <= 0) {
         Log::Error("SdlRenderer: bad screen size " + std::to_string(options.width) + "x" +
@@ -118,10 +160,13 @@ bool SdlRenderer::Open(const RendererOptions& options) {
     headless_ = options.headless || (driver && SDL_strcmp(driver, "offscreen") == 0);
 
     int winW = width_, winH = height_;
+    int winX = SDL_WINDOWPOS_CENTERED, winY = SDL_WINDOWPOS_CENTERED;
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (headless_) {
         flags |= SDL_WINDOW_HIDDEN;
     } else {
+        flags |= SDL_WINDOW_RESIZABLE;
+#if defined(__EMSCRIPTEN__)
         // Fit the display, keeping the proportions; the logical size keeps screen pixels everywhere.
         double scale = 1;
         SDL_Rect usable;
@@ -130,10 +175,17 @@ bool SdlRenderer::Open(const RendererOptions& options) {
         if (options.maxWindowHeight > 0) scale = std::min(scale, options.maxWindowHeight / double(height_));
         winW = std::max(1, int(width_ * scale));
         winH = std::max(1, int(height_ * scale));
-        flags |= SDL_WINDOW_RESIZABLE;
-#if defined(__EMSCRIPTEN__)
         // The page's canvas at the device's pixels, not its CSS pixels: sharp on a phone.
         flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#else
+        // Inside the display's usable area with room for a title bar; placed again below once the
+        // frame's real sides are known. The logical size keeps screen pixels everywhere.
+        if (const auto at = FitOnDisplay(0, {}, options.maxWindowHeight)) {
+            winX = at->x;
+            winY = at->y;
+            winW = at->w;
+            winH = at->h;
+        }
 #endif
     }
     // Ask for the GLES 2 context the preferred renderer wants up front: otherwise that renderer
@@ -143,17 +195,18 @@ bool SdlRenderer::Open(const RendererOptions& options) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     }
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW,
-                               winH, flags);
+    window_ = SDL_CreateWindow(options.title.c_str(), winX, winY, winW, winH, flags);
     if (!window_) {
         // Without GL the software renderer still works.
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   winW, winH, flags & ~SDL_WINDOW_OPENGL);
+        window_ = SDL_CreateWindow(options.title.c_str(), winX, winY, winW, winH, flags & ~SDL_WINDOW_OPENGL);
     }
     if (!window_) {
         Log::Error(SdlError("SdlRenderer: SDL_CreateWindow failed"));
         return false;
     }
+#if !defined(__EMSCRIPTEN__)
+    if (!headless_) FitFrameOnDisplay(options.maxWindowHeight);
+#endif
     // The GL window loaded the driver; the GLES renderer may recreate the window and reload it.
     PinGlDriver();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");

@@ -1,10 +1,12 @@
 #pragma once
 // Renderer over SDL_Renderer: a window (or the offscreen driver's hidden one) drawn with
 // SDL_RenderGeometry. SDL types stay behind opaque pointers so this header stays light.
+#include <optional>
 #include <vector>
 
 #include "engine/render/DrawCuller.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/WindowFit.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -43,6 +45,9 @@ public:
 private:
     bool Open(const RendererOptions& options);
     bool CreateSdlRenderer(bool vsync);
+    // The window's place on a display's usable area (its bounds when that is not known), or none.
+    std::optional<WindowRect> FitOnDisplay(int display, const WindowFrame& frame, int maxHeight) const;
+    void FitFrameOnDisplay(int maxHeight);
     void SetClip(const ClipRect& clip);
 
     SDL_Window* window_ = nullptr;

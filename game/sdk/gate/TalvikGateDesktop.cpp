@@ -614,11 +614,10 @@ void TalvikGateDesktop::Tick() {
     for (auto& t : tasks) t();
     if (!current_) return;
     if (!overlay_) {
-        // A full-screen advert is an activity of its own on the phone: the game goes to the
-        // background until it closes, which is when the game restarts what it stopped for it.
-        const ShowKind kind = current_->kind;
-        if ((kind == ShowKind::Rewarded || kind == ShowKind::Interstitial || kind == ShowKind::OpenAd) &&
-            !eng::Application::isPaused()) {
+        // Every sheet is an activity of its own on the phone (a full-screen advert, the offerwall,
+        // the store's review flow and its purchase sheet): the game goes to the background until
+        // it closes, which is when the game restarts what it stopped for it.
+        if (!eng::Application::isPaused()) {
             backgrounded_ = true;
             eng::Application::NotifyPause(true);
         }

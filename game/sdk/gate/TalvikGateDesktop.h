@@ -152,7 +152,7 @@ private:
     std::optional<Show> current_;
     double remaining_ = 0;
     bool closeRequested_ = false;
-    bool backgrounded_ = false;  // the advert on screen sent the app to the background
+    bool backgrounded_ = false;  // the sheet on screen sent the app to the background
     std::vector<std::pair<eng::Handle<eng::Text>, std::function<std::string()>>> panelLabels_;
 };
 

@@ -3,6 +3,7 @@
 // purchase confirm, the banner, and the call log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -24,6 +25,10 @@
 #include "engine/platform/Application.h"
 #include "game/GameApp.h"
 #include "game/audio/AudioManager.h"
+#include "game/sdk/OfferWallType.h"
+#include "game/sdk/OnOfferwallListener.h"
+#include "game/sdk/OnPayListener.h"
+#include "game/sdk/Order.h"
 #include "game/sdk/SDKCallbackListener.h"
 #include "game/sdk/TalvikApp.h"
 #include "game/sdk/gate/AccountSecret.h"
@@ -153,6 +158,72 @@ TEST_F(GateTest, ARewardedAdvertClosedEarlySendsTheGameAwayAndBackAndTheMusicRet
     EXPECT_FALSE(Adverts::MusicHeld());
     EXPECT_EQ(record.TipsNum, 0) << "closed early: no hint";
     eng::Application::RemovePauseHandler(handler);
+}
+
+// The offerwall, the store's review flow and its purchase sheet are activities of their own on the
+// phone too: the game goes to the background while each shows (its record on disk) and comes back
+// when it closes, before the SDK reports; the music it did not stop plays on.
+TEST_F(GateTest, TheOfferwallReviewAndPurchaseSheetsSendTheGameAwayAndBack) {
+    host->Frames(2);  // the start-up opens level 1, the music on
+    auto musicOn = [] {
+        AudioManager* audio = AudioManager::Instance();
+        return audio && audio->bgAudioSource && audio->bgAudioSource->gameObject()->activeSelf();
+    };
+    ASSERT_TRUE(musicOn());
+    const std::string record = "Log: " + host->dataDir() + "/PlayerData.txt";
+    auto saves = [&] { return std::count(host->log().begin(), host->log().end(), record); };
+    struct Sheet {
+        const char* what;
+        std::function<void(std::function<void()> reported)> open;
+        const char* close;
+    };
+    const Sheet sheets[] = {
+        {"offerwall",
+         [](std::function<void()> reported) {
+             TalvikApp::ShowOfferwall(OfferWallType::Tapjoy,
+                                      std::make_shared<OnOfferwallListener>(std::move(reported)));
+         },
+         "tap-object SdkPlaceholder/Card/btnClose"},
+        {"review", [](std::function<void()>) { TalvikApp::AppReview(); },
+         "tap-object SdkPlaceholder/Card/btnClose"},
+        {"purchase",
+         [](std::function<void()> reported) {
+             TalvikApp::Pay(Order("com.quirkquest.and.gold1", "ord1", "", "", ""),
+                            std::make_shared<OnPayListener>(
+                                [reported](const std::string&, const std::string&) { reported(); },
+                                [reported](int32_t, const std::string&) { reported(); }));
+         },
+         "tap-object SdkPlaceholder/Card/btnCancel"},
+    };
+    for (const Sheet& sheet : sheets) {
+        SCOPED_TRACE(sheet.what);
+        std::vector<bool> pauses;
+        std::atomic<int> pauseCount{0}, pausesWhenReported{-1};
+        const int handler = eng::Application::AddPauseHandler([&](bool paused) {
+            pauses.push_back(paused);
+            ++pauseCount;
+        });
+        const auto savedBefore = saves();
+        // The report comes on the gate's thread: it only notes how far the pauses had gone.
+        sheet.open([&] { pausesWhenReported = pauseCount.load(); });
+        ASSERT_TRUE(FramesUntil([&] { return host->Find("TalvikGate/SdkPlaceholder") != nullptr; }));
+        EXPECT_EQ(pauses, std::vector<bool>{true});
+        EXPECT_TRUE(eng::Application::isPaused());
+        EXPECT_GT(saves(), savedBefore) << "the record is on disk as the game goes away";
+        host->Frames(3);
+        EXPECT_EQ(pauses, std::vector<bool>{true}) << "away while it shows";
+        ASSERT_TRUE(host->Run(sheet.close)) << host->error();
+        host->Frames(2);
+        EXPECT_EQ(host->Find("TalvikGate/SdkPlaceholder"), nullptr);
+        EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+        EXPECT_FALSE(eng::Application::isPaused());
+        if (std::string(sheet.what) != "review") {
+            ASSERT_TRUE(FramesUntil([&] { return pausesWhenReported >= 0; }));
+            EXPECT_EQ(pausesWhenReported, 2) << "back before the report";
+        }
+        EXPECT_TRUE(musicOn());
+        eng::Application::RemovePauseHandler(handler);
+    }
 }
 
 TEST_F(GateTest, AdvertsNotReadyShowNothing) {
