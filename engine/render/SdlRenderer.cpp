@@ -195,6 +195,8 @@ bool SdlRenderer::Open(const RendererOptions& options) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     }
+    // 2D drawing never tests depth: without a depth buffer the screen costs 2 bytes a pixel less.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     window_ = SDL_CreateWindow(options.title.c_str(), winX, winY, winW, winH, flags);
     if (!window_) {
         // Without GL the software renderer still works.

@@ -82,6 +82,14 @@ TEST_F(RendererTest, CreatesHeadlessWindowOfScreenSizeAndBecomesCurrent) {
     EXPECT_EQ(Renderer::Current(), nullptr);
 }
 
+// 2D drawing never tests depth, so the screen has no depth buffer (2 bytes a pixel).
+TEST_F(RendererTest, TheScreenHasNoDepthBuffer) {
+    if (renderer->backendName().rfind("opengl", 0) != 0) GTEST_SKIP() << "not drawn with GL";
+    int bits = -1;
+    ASSERT_EQ(SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &bits), 0) << SDL_GetError();
+    EXPECT_EQ(bits, 0);
+}
+
 TEST_F(RendererTest, DrawsSolidClippedTranslucentAndTexturedQuads) {
     const uint8_t white[2 * 2 * 4] = {255, 255, 255, 255, 255, 255, 255, 255,
                                       255, 255, 255, 255, 255, 255, 255, 255};
