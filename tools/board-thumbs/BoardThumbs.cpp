@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ constexpr int kWindowTop = 200, kWindowW = 1080, kWindowH = 1300, kScreenH = 192
 constexpr int kThumbDiv = 4;  // 270 x 325 thumbnails
 constexpr int kSheetCols = 9, kSheetDiv = 6, kSheetGap = 8;
 constexpr int kMaskCells = 16;  // the emoji measure's coverage grid, cells a side
+constexpr int kMeasurePx = 96;  // pictures are measured at the size the fairness test draws them
 
 struct Image {
     int w = 0, h = 0;
@@ -50,6 +52,12 @@ struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// A screenshot file of this run's own: two runs at once (two worktrees) must not share one.
+fs::path ShotFile(const std::string& what) {
+    std::random_device rd;
+    return fs::temp_directory_path() / (what + "-" + std::to_string(rd()) + std::to_string(rd()) + ".png");
+}
 
 SurfacePtr ToRgba(SDL_Surface* s) {
     if (!s) return nullptr;
@@ -155,7 +163,7 @@ SurfacePtr Draw(int board, const fs::path& shot) {
 
 int Pages(const fs::path& dir) {
     fs::create_directories(dir);
-    fs::path shot = fs::temp_directory_path() / ("board-pages-" + std::to_string(SDL_GetTicks()) + ".png");
+    fs::path shot = ShotFile("board-pages");
     constexpr int kPerRow = 2, kPerPage = 4, kGap = 8;
     int cw = kWindowW / 2, ch = kWindowH / 2;
     int failures = 0;
@@ -196,7 +204,7 @@ int Thumbs(const fs::path& root) {
     sheet.rgba.assign(static_cast<size_t>(sheet.w) * sheet.h * 4, 0);
     for (size_t k = 0; k < sheet.rgba.size(); k += 4)
         sheet.rgba[k] = 40, sheet.rgba[k + 1] = 32, sheet.rgba[k + 2] = 28, sheet.rgba[k + 3] = 255;
-    fs::path shot = fs::temp_directory_path() / ("board-thumbs-" + std::to_string(SDL_GetTicks()) + ".png");
+    fs::path shot = ShotFile("board-thumbs");
     int failures = 0;
     for (size_t level = 0; level < kLevelOrder.size(); ++level) {
         int board = kLevelOrder[level];
@@ -231,7 +239,7 @@ int Luma(const fs::path& root) {
     out << "{\n";
     for (size_t i = 0; i < files.size(); ++i) {
         SDL_RWops* rw = SDL_RWFromFile(files[i].string().c_str(), "rb");
-        SurfacePtr s = rw ? ToRgba(IMG_LoadSizedSVG_RW(rw, 64, 64)) : nullptr;
+        SurfacePtr s = rw ? ToRgba(IMG_LoadSizedSVG_RW(rw, kMeasurePx, kMeasurePx)) : nullptr;
         if (rw) SDL_RWclose(rw);
         if (!s) {
             std::fprintf(stderr, "board-thumbs: cannot draw %s\n", files[i].string().c_str());

@@ -9,10 +9,11 @@ in degrees (counter-clockwise) and "flip". Each picture's measure (emoji-luma.js
 import colorsys
 import math
 
-from painter import hex_rgb, lstar
+from painter import hex_rgb, lstar, luminance
 
 MASK = 16
 NEAR = 2.2  # "around an item": within this many item sides of its centre
+GROW = 0.3  # what surrounds an item: its box grown by this share of its side on every side
 
 
 class Measures:
@@ -106,6 +107,20 @@ def covered(m, item, front, steps=24):
             ink += a
             hidden += a * (1 - open_)
     return hidden / ink if ink else 0.0
+
+
+def lightness(m, pic, tint=None):
+    """L* of a picture's ink, tinted as it is drawn (the tint multiplies its colour)."""
+    return lstar(m.lum(pic) * (luminance(hex_rgb(tint)) if tint else 1.0))
+
+
+def surroundings(canvas, o):
+    """L* of what surrounds an object on the picture drawn without the items: the mean luminance
+    over its box (turned as it lies) grown by GROW of its side on every side. The fairness test
+    measures the drawn board by this same definition."""
+    x0, y0, x1, y1 = box(o)
+    g = GROW * o["s"]
+    return lstar(canvas.mean_lum(x0 - g, y0 - g, x1 + g, y1 + g))
 
 
 def near(item, pieces, factor=NEAR):

@@ -1,12 +1,14 @@
-"""An SVG canvas that also keeps a coarse lightness map of what it painted.
+"""An SVG canvas that also keeps a coarse map of what it painted.
 
 Coordinates are the board picture's: x right, y UP from the bottom edge (as the prefab lays items
-out); the SVG is written y down. The lightness map lets the board layout choose hidden items that
-stand out from what is around them.
+out); the SVG is written y down. The map lets the board layout choose hidden items that stand out
+from what is around them, so it is painted the way the renderer draws the SVG: colours blend in
+sRGB, thin rectangles cover the share of a cell they cover, and the lightness of a region is the
+mean of its pixels' luminance, as the fairness test measures it on the drawn board.
 """
 import math
 
-CELL = 10
+CELL = 5
 
 
 def luminance(rgb):
@@ -51,7 +53,11 @@ class Canvas:
         self.defs = []
         self.grads = {}
         self.gw, self.gh = math.ceil(w / CELL), math.ceil(h / CELL)
-        self.lum = [[0.5] * self.gw for _ in range(self.gh)]
+        # The backdrop as painted, one sRGB colour (0..1 channels) a cell; then, once objects are
+        # laid over it, one luminance a cell.
+        self.rgb = [[[0.0] * self.gw for _ in range(self.gh)] for _ in range(3)]
+        self.backdrop = None
+        self.lum = None
 
     # -- gradients -------------------------------------------------------------------------------
     def vgrad(self, stops, y0, y1):
@@ -82,35 +88,54 @@ class Canvas:
         return fill
 
     def _colour_at(self, fill, x, y):
-        """(luminance, alpha) of a fill at a point, for the lightness map."""
+        """(sRGB colour 0..1, alpha) of a fill at a point, as the renderer draws it."""
         if not isinstance(fill, tuple):
-            return luminance(hex_rgb(fill)), 1.0
+            return _unit(fill), 1.0
         key = fill[1]
         if key[0] == "v":
             stops, y0, y1 = key[1], key[2], key[3]
             t = 0 if y1 == y0 else max(0.0, min(1.0, (y - y0) / (y1 - y0)))
             pos = t * (len(stops) - 1)
             i = min(int(pos), len(stops) - 2)
-            c = mix(stops[i], stops[i + 1], pos - i)
-            return luminance(hex_rgb(c)), 1.0
+            return _unit(mix(stops[i], stops[i + 1], pos - i)), 1.0
         _, inner, outer, cx, cy, r = key
-        d = math.hypot(x - cx, y - cy) / r if r else 1
-        return luminance(hex_rgb(inner)), max(0.0, 1 - d)
+        d = min(1.0, math.hypot(x - cx, y - cy) / r) if r else 1.0
+        return _unit(mix(inner, outer, d)), 1 - d
 
-    def _paint(self, inside, bbox, fill, opacity):
+    def _paint(self, inside, bbox, fill, opacity, exact=False):
+        """Blends a shape into the map: at each cell's centre, or for an upright rectangle
+        (exact) by the share of each cell it covers, so a thin shelf edge counts as thin."""
+        if self.backdrop is not None:
+            raise RuntimeError("painting after objects were laid over the backdrop")
         x0, y0, x1, y1 = bbox
+        # The opacity as the file writes it, rounded: 0.25 is drawn as 0.2.
+        opacity = min(1.0, float(n(opacity)))
         # Solid fills and vertical gradients have one colour a row.
         by_row = not isinstance(fill, tuple) or fill[1][0] == "v"
+        red, green, blue = self.rgb
         for gy in range(max(0, int(y0 // CELL)), min(self.gh, int(y1 // CELL) + 1)):
             py = (gy + 0.5) * CELL
+            if exact:
+                cov_y = (min(y1, (gy + 1) * CELL) - max(y0, gy * CELL)) / CELL
+                if cov_y <= 0:
+                    continue
             row = self._colour_at(fill, 0, py) if by_row else None
-            line = self.lum[gy]
+            lr, lg, lb = red[gy], green[gy], blue[gy]
             for gx in range(max(0, int(x0 // CELL)), min(self.gw, int(x1 // CELL) + 1)):
                 px = (gx + 0.5) * CELL
-                if inside(px, py):
-                    lum, a = row or self._colour_at(fill, px, py)
-                    a *= opacity
-                    line[gx] = line[gx] * (1 - a) + lum * a
+                if exact:
+                    cov = cov_y * (min(x1, (gx + 1) * CELL) - max(x0, gx * CELL)) / CELL
+                    if cov <= 0:
+                        continue
+                elif inside(px, py):
+                    cov = 1.0
+                else:
+                    continue
+                col, a = row or self._colour_at(fill, px, py)
+                a *= opacity * cov
+                lr[gx] += (col[0] - lr[gx]) * a
+                lg[gx] += (col[1] - lg[gx]) * a
+                lb[gx] += (col[2] - lb[gx]) * a
 
     # -- shapes ----------------------------------------------------------------------------------
     def rect(self, x, y, w, h, fill, opacity=1.0, rx=0):
@@ -119,7 +144,7 @@ class Canvas:
         r = ' rx="%s"' % n(rx) if rx else ""
         self.parts.append('<rect x="%s" y="%s" width="%s" height="%s"%s fill="%s"%s/>'
                           % (n(x), n(self.h - y - h), n(w), n(h), r, self._fill_attr(fill), op))
-        self._paint(lambda px, py: x <= px <= x + w and y <= py <= y + h, (x, y, x + w, y + h), fill, opacity)
+        self._paint(None, (x, y, x + w, y + h), fill, opacity, exact=True)
 
     def ellipse(self, cx, cy, rx, ry, fill, opacity=1.0):
         op = ' opacity="%s"' % n(opacity) if opacity < 1 else ""
@@ -133,23 +158,26 @@ class Canvas:
         d = "M" + " ".join("%s %s" % (n(x), n(self.h - y)) for x, y in pts) + "Z"
         self.parts.append('<path d="%s" fill="%s"%s/>' % (d, self._fill_attr(fill), op))
         xs, ys = [p[0] for p in pts], [p[1] for p in pts]
-
-        def inside(px, py):
-            c = False
-            for i in range(len(pts)):
-                xa, ya = pts[i]
-                xb, yb = pts[i - 1]
-                if (ya > py) != (yb > py) and px < xa + (py - ya) * (xb - xa) / (yb - ya):
-                    c = not c
-            return c
-
-        self._paint(inside, (min(xs), min(ys), max(xs), max(ys)), fill, opacity)
+        self._paint(lambda px, py: _in_poly(pts, px, py), (min(xs), min(ys), max(xs), max(ys)), fill, opacity)
 
     def line(self, x0, y0, x1, y1, colour, width, opacity=1.0):
-        """A stroke; too thin to matter for the lightness map."""
+        """A stroke with round caps; in the map, the rectangle it sweeps (a thin one by the share
+        of each cell it covers)."""
         op = ' opacity="%s"' % n(opacity) if opacity < 1 else ""
         self.parts.append('<path d="M%s %sL%s %s" stroke="%s" stroke-width="%s" stroke-linecap="round"%s/>'
                           % (n(x0), n(self.h - y0), n(x1), n(self.h - y1), colour, n(width), op))
+        length = math.hypot(x1 - x0, y1 - y0)
+        if length == 0:
+            return
+        r = width / 2
+        if x0 == x1 or y0 == y1:
+            self._paint(None, (min(x0, x1) - r, min(y0, y1) - r, max(x0, x1) + r, max(y0, y1) + r), colour,
+                        opacity, exact=True)
+            return
+        nx, ny = -(y1 - y0) / length * r, (x1 - x0) / length * r
+        pts = [(x0 + nx, y0 + ny), (x1 + nx, y1 + ny), (x1 - nx, y1 - ny), (x0 - nx, y0 - ny)]
+        xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+        self._paint(lambda px, py: _in_poly(pts, px, py), (min(xs), min(ys), max(xs), max(ys)), colour, opacity)
 
     def svg(self):
         head = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">'
@@ -158,23 +186,33 @@ class Canvas:
         return head + defs + "\n" + "\n".join(self.parts) + "\n</svg>\n"
 
     # -- the lightness map -----------------------------------------------------------------------
-    def splat(self, cx, cy, half, lum, cover):
-        """An object of lightness lum covering `cover` of a square of half-size `half`."""
-        for gy in range(max(0, int((cy - half) // CELL)), min(self.gh, int((cy + half) // CELL) + 1)):
-            for gx in range(max(0, int((cx - half) // CELL)), min(self.gw, int((cx + half) // CELL) + 1)):
-                self.lum[gy][gx] = self.lum[gy][gx] * (1 - cover) + lum * cover
+    def lay_objects(self):
+        """Ends the backdrop: from here the map is one luminance a cell, and objects are laid
+        over it (splat_shape). Calling it again takes the objects away."""
+        if self.backdrop is None:
+            red, green, blue = self.rgb
+            self.backdrop = [[luminance_unit(red[gy][gx], green[gy][gx], blue[gy][gx]) for gx in range(self.gw)]
+                             for gy in range(self.gh)]
+        self.lum = [row[:] for row in self.backdrop]
+        self.sums = None
 
     def splat_shape(self, box, alpha_at, lum):
-        """An object of lightness lum whose coverage at a point is alpha_at(x, y)."""
+        """An object of luminance lum whose coverage at a point is alpha_at(x, y)."""
+        if self.lum is None:
+            self.lay_objects()
         x0, y0, x1, y1 = box
         for gy in range(max(0, int(y0 // CELL)), min(self.gh, int(y1 // CELL) + 1)):
+            line = self.lum[gy]
             for gx in range(max(0, int(x0 // CELL)), min(self.gw, int(x1 // CELL) + 1)):
                 a = alpha_at((gx + 0.5) * CELL, (gy + 0.5) * CELL)
                 if a > 0:
-                    self.lum[gy][gx] = self.lum[gy][gx] * (1 - a) + lum * a
+                    line[gx] = line[gx] * (1 - a) + lum * a
+        self.sums = None
 
     def freeze(self):
-        """Sums for fast means; call once nothing more is painted."""
+        """Sums for fast means; call once nothing more is laid over the map."""
+        if self.lum is None:
+            self.lay_objects()
         self.sums = [[0.0] * (self.gw + 1) for _ in range(self.gh + 1)]
         for gy in range(self.gh):
             row = 0.0
@@ -182,20 +220,47 @@ class Canvas:
                 row += self.lum[gy][gx]
                 self.sums[gy + 1][gx + 1] = self.sums[gy][gx + 1] + row
 
+    def _integral(self, x, y):
+        """The map's integral over [0, x] x [0, y] in cells (the sums, interpolated: exact for a
+        map that is constant in each cell)."""
+        gx, gy = min(self.gw - 1, int(x)), min(self.gh - 1, int(y))
+        fx, fy = x - gx, y - gy
+        s = self.sums
+        return (s[gy][gx] * (1 - fx) * (1 - fy) + s[gy][gx + 1] * fx * (1 - fy) +
+                s[gy + 1][gx] * (1 - fx) * fy + s[gy + 1][gx + 1] * fx * fy)
+
     def mean_lum(self, x0, y0, x1, y1):
-        if getattr(self, "sums", None):
-            a, b = max(0, int(x0 // CELL)), min(self.gw, int(x1 // CELL) + 1)
-            c, d = max(0, int(y0 // CELL)), min(self.gh, int(y1 // CELL) + 1)
-            if a >= b or c >= d:
-                return 0.5
-            s = self.sums
-            return (s[d][b] - s[c][b] - s[d][a] + s[c][a]) / ((b - a) * (d - c))
-        total, count = 0.0, 0
-        for gy in range(max(0, int(y0 // CELL)), min(self.gh, int(y1 // CELL) + 1)):
-            for gx in range(max(0, int(x0 // CELL)), min(self.gw, int(x1 // CELL) + 1)):
-                total += self.lum[gy][gx]
-                count += 1
-        return total / count if count else 0.5
+        """Mean luminance over a rectangle, clipped to the picture (0.5 when nothing is left)."""
+        if not getattr(self, "sums", None):
+            self.freeze()
+        x0, x1 = max(0.0, x0) / CELL, min(float(self.w), x1) / CELL
+        y0, y1 = max(0.0, y0) / CELL, min(float(self.h), y1) / CELL
+        x1, y1 = min(x1, self.gw), min(y1, self.gh)
+        if x1 <= x0 or y1 <= y0:
+            return 0.5
+        total = self._integral(x1, y1) - self._integral(x0, y1) - self._integral(x1, y0) + self._integral(x0, y0)
+        return total / ((x1 - x0) * (y1 - y0))
+
+
+def _unit(colour):
+    return tuple(v / 255.0 for v in hex_rgb(colour))
+
+
+def luminance_unit(r, g, b):
+    """Relative luminance of an sRGB colour with 0..1 channels."""
+    def lin(c):
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b)
+
+
+def _in_poly(pts, px, py):
+    c = False
+    for i in range(len(pts)):
+        xa, ya = pts[i]
+        xb, yb = pts[i - 1]
+        if (ya > py) != (yb > py) and px < xa + (py - ya) * (xb - xa) / (yb - ya):
+            c = not c
+    return c
 
 
 def lstar(y):

@@ -697,7 +697,7 @@ def beach(c, rng, theme, variant):
     crown = palm(c, 880 if rx < 500 else 200, sea_y - 120, 1020 - sea_y + 120, -90 if rx < 500 else 90)
     return [("area", 20, 20, W - 20, sea_y - 40, 4.0, 1.0, 0.62),
             ("water", 40, sea_y + 30, W - 40, horizon - 20, 0.25, 0.6),
-            ("float", 40, horizon + 120, W - 40, H - 80, 1.3, 0.8), crown]
+            ("float", 40, horizon + 120, W - 40, H - 80, 1.4, 0.8), crown]
 
 
 def market(c, rng, theme, variant):
