@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/FrameHeap.h"
 #include "engine/render/GlDriverPin.h"
 #include "engine/render/TextureRegistry.h"
 #include "engine/render/WindowFit.h"
@@ -195,6 +196,8 @@ bool SdlRenderer::Open(const RendererOptions& options) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     }
+    // 2D drawing never tests depth: without a depth buffer the screen costs 2 bytes a pixel less.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     window_ = SDL_CreateWindow(options.title.c_str(), winX, winY, winW, winH, flags);
     if (!window_) {
         // Without GL the software renderer still works.
@@ -226,6 +229,7 @@ bool SdlRenderer::Open(const RendererOptions& options) {
         Log::Error(SdlError("SdlRenderer: SDL_RenderSetLogicalSize failed"));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     PinGlDriver();
+    KeepFrameMemory();
     return true;
 }
 

@@ -23,6 +23,8 @@ struct RasterCache::Job {
     std::atomic<bool> cancelled{false};
     // A raster waited for before a first frame is kept on disk too, under diskKey.
     bool persist = false;
+    // A zoomed tile keeps only what shows of it (see Upload).
+    bool crop = false;
     PixelKey diskKey;
     // Written by the worker before the job is handed back.
     bool ok = false, skipped = false, fromDisk = false;
@@ -99,6 +101,7 @@ void RasterCache::Submit(Entry& e, const Job& geometry, bool urgent) {
     job->h = geometry.h;
     // Zoomed tiles come and go with a pinch; only the rasters a first frame waits for go to disk.
     job->persist = urgent && !e.path.empty() && DiskCache::Instance().enabled();
+    job->crop = cropTiles_ && !urgent;
     if (job->persist)
         job->diskKey = {e.path + "@" + std::to_string(job->levelW) + "x" + std::to_string(job->levelH) + "+" +
                             std::to_string(job->x) + "," + std::to_string(job->y),
@@ -186,22 +189,48 @@ bool RasterCache::Upload(const std::shared_ptr<Job>& job) {
     Entry* e = EntryOf(*job);
     if (!e) return false;
     Renderer* renderer = Renderer::Current();
-    TexturePtr texture =
-        renderer ? renderer->CreateTexture(job->w, job->h, job->pixels.data(), job->w * 4, &job->coverage)
-                 : nullptr;
-    if (!texture) {
+    // A zoomed tile's texture holds only the texels that show, and one transparent texel round
+    // them, so that filtering at their edge blends towards transparency as the whole tile's does
+    // (the picture stays the same); a tile where nothing shows needs no texture. The base raster
+    // stays whole: a hole frame maps the picture's borders onto its first tile.
+    int cx = 0, cy = 0, cw = job->w, ch = job->h;
+    TexelCoverage coverage = job->coverage;
+    if (job->crop && coverage.known) {
+        const TexelBox& v = coverage.visible;
+        if (v.empty()) {
+            cw = ch = 0;
+        } else {
+            cx = std::max(v.x0 - 1, 0);
+            cy = std::max(v.y0 - 1, 0);
+            cw = std::min(v.x1 + 1, job->w) - cx;
+            ch = std::min(v.y1 + 1, job->h) - cy;
+            for (TexelBox* b : {&coverage.visible, &coverage.opaque}) {
+                if (b->empty()) continue;
+                b->x0 -= cx;
+                b->x1 -= cx;
+                b->y0 -= cy;
+                b->y1 -= cy;
+            }
+        }
+    }
+    TexturePtr texture;
+    if (renderer && cw > 0 && ch > 0) {
+        const uint8_t* first = job->pixels.data() + (static_cast<size_t>(cy) * job->w + cx) * 4;
+        texture = renderer->CreateTexture(cw, ch, first, job->w * 4, &coverage);
+    }
+    if (!texture && cw > 0) {
         if (renderer) Log::Error("Image '" + e->path + "': no texture for a raster tile");
         e->failed = true;
     } else {
         auto tile = std::make_shared<RasterTile>();
         tile->texture = std::move(texture);
-        tile->x = job->x;
-        tile->y = job->y;
-        tile->w = job->w;
-        tile->h = job->h;
+        tile->x = job->x + cx;
+        tile->y = job->y + cy;
+        tile->w = cw;
+        tile->h = ch;
         e->tile = std::move(tile);
         e->lastUsed = frame_;
-        bytes_ += static_cast<size_t>(job->w) * job->h * 4;
+        bytes_ += static_cast<size_t>(cw) * ch * 4;
         ++(job->fromDisk ? counts_.fromDisk : counts_.rasterised);
         // Written by the disk cache's own thread; the texture has what it needs of the pixels.
         if (job->persist && !job->fromDisk) DiskCache::Instance().Store(job->diskKey, std::move(job->pixels));

@@ -25,8 +25,8 @@ class SvgRaster;
 class WorkerPool;
 
 struct RasterTile {
-    TexturePtr texture;
-    int x = 0, y = 0, w = 0, h = 0;  // pixels within its level, y down
+    TexturePtr texture;              // null: nothing of the tile shows
+    int x = 0, y = 0, w = 0, h = 0;  // the texture's pixels within its level, y down
 };
 using RasterTilePtr = std::shared_ptr<const RasterTile>;
 
@@ -57,6 +57,9 @@ public:
     // software renderer spends milliseconds a megabyte on new textures, uploading and first drawing).
     static constexpr size_t kIdleBudget = 8u << 20, kUploadBudget = 2u << 20;
     void SetBudget(size_t idle, size_t uploadPerFrame);
+    // On (the default): a zoomed tile's texture holds only the part of it that shows. Off: whole
+    // tiles, the picture that cropping is checked against.
+    void SetCropTiles(bool crop) { cropTiles_ = crop; }
     // Drops every tile (images keep the ones they hold).
     void Clear();
     // Tiles made since the start: rasterised here, or read from the disk cache.
@@ -93,6 +96,7 @@ private:
     Counts counts_;
     size_t idleBudget_ = kIdleBudget;
     size_t uploadBudget_ = kUploadBudget;
+    bool cropTiles_ = true;
 
     std::mutex doneMutex_;
     std::condition_variable doneCv_;

@@ -104,7 +104,7 @@ bool ImageRaster::Update(const Sprite& sprite, float pxPerUnit, const Rect& visi
 
 void ImageRaster::AddBase(Vec2 picture, const Rect& region) {
     for (const RasterTilePtr& t : base_.cells) {
-        if (!t) continue;
+        if (!t || !t->texture) continue;
         Rect d = base_.grid.ToPicture(picture, static_cast<float>(t->x), static_cast<float>(t->y),
                                       static_cast<float>(t->w), static_cast<float>(t->h));
         Rect i = Rect::Intersect(region, d);
@@ -118,6 +118,7 @@ void ImageRaster::AddBase(Vec2 picture, const Rect& region) {
 void ImageRaster::Rebuild(Vec2 picture) {
     tiles_.clear();
     auto whole = [&](const RasterLevel& g, const RasterTilePtr& t) {
+        if (!t->texture) return;  // wholly transparent
         float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
         tiles_.push_back({t->texture,
                           {0, 0, w, h},

@@ -1,6 +1,9 @@
 // Vector sprites drawn through a real renderer: raster sizes, sharing, zooming, memory, sharpness.
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -51,6 +54,7 @@ protected:
         if (!renderer) return;
         Log::RemoveHook(hook);
         RasterCache::Instance().SetBudget(RasterCache::kIdleBudget, RasterCache::kUploadBudget);
+        RasterCache::Instance().SetCropTiles(true);
         scene.Clear();
         Resources::Clear();
         Resources::SetRoot(HF_SOURCE_CONTENT_DIR);
@@ -221,6 +225,61 @@ TEST_F(VisVector, ZoomingOutReleasesMemoryWithinTheBudget) {
     Settle();
     EXPECT_LE(cache.idleBytes(), budget);
     EXPECT_LE(cache.bytes(), atOne + budget);
+}
+
+// A board mostly empty at zoom 4: a disc, a thin slanted line and a translucent ellipse about its
+// middle. Zoomed tiles keep only the texels that show: tiles where nothing shows make no texture,
+// the rest fewer texels, and not a pixel of the picture changes.
+TEST_F(VisVector, ZoomedTilesKeepOnlyWhatShowsAndThePictureStaysTheSame) {
+    Write("Art/sparse.svg",
+          R"(<svg xmlns="http://www.w3.org/2000/svg" width="1080" height="1300">)"
+          R"(<circle cx="540" cy="650" r="60" fill="#d03020"/>)"
+          R"(<line x1="470" y1="560" x2="610" y2="740" stroke="#102080" stroke-width="3"/>)"
+          R"(<ellipse cx="600" cy="700" rx="40" ry="20" fill="#20a040" fill-opacity="0.5"/>)"
+          R"(</svg>)");
+    RasterCache& cache = RasterCache::Instance();
+    struct Zoomed {
+        CapturedFrame frame;
+        size_t texels = 0, tiles = 0;
+    };
+    auto zoomed = [&](bool crop, Zoomed& z) {
+        cache.Clear();
+        cache.SetCropTiles(crop);
+        GameObject* box = Box(crop ? "cropped" : "whole", picture, {0, 0}, {1080, 1300});
+        Image* img = box->AddComponent<Image>();
+        img->sprite = Resources::LoadVectorSprite("Art/sparse");
+        ASSERT_NE(img->sprite, nullptr) << errors;
+        Zoom(1);
+        Settle();
+        std::set<const Texture*> base;  // the first raster, under the sharp tiles off screen
+        for (const SpriteTile& t : img->raster()->tiles()) base.insert(t.texture.get());
+        Zoom(4);
+        Settle();
+        Draw(&z.frame);
+        ASSERT_EQ(img->raster()->sharpSize(), RasterLevel::Bucket(1300 * 4));
+        for (const SpriteTile& t : img->raster()->tiles()) {
+            ASSERT_NE(t.texture, nullptr);
+            if (base.count(t.texture.get())) continue;
+            z.texels += static_cast<size_t>(t.texture->width()) * t.texture->height();
+            ++z.tiles;
+        }
+        GameObject::Destroy(box);
+        Draw();
+    };
+    Zoomed whole, cropped;
+    zoomed(false, whole);
+    zoomed(true, cropped);
+    ASSERT_EQ(whole.frame.rgba.size(), cropped.frame.rgba.size());
+    int worst = 0;
+    for (size_t i = 0; i < whole.frame.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(whole.frame.rgba[i] - cropped.frame.rgba[i]));
+    EXPECT_LE(worst, 1) << "the picture changed";
+    EXPECT_LT(cropped.tiles, whole.tiles) << "wholly transparent tiles make no texture";
+    EXPECT_LT(cropped.texels * 2, whole.texels) << "what shows is a small part of the view";
+    // The disc beside the line is drawn, and the empty corner is the clear colour.
+    EXPECT_GT(Pixel(cropped.frame, 660, 880)[0], 180);
+    EXPECT_TRUE(IsClear(Pixel(cropped.frame, 100, 400)));
+    EXPECT_TRUE(errors.empty()) << errors;
 }
 
 TEST_F(VisVector, BrokenSvgIsLoggedNotACrash) {
