@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/ColdOpenSamples.h"
+#include "bench/FrameTrace.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -167,7 +168,9 @@ std::vector<HandDraw> Collect(Game& g) {
     return draws;
 }
 
-// The dense board open and settled, pinched to zoom (1: as it opens) about the picture's middle.
+// The dense board open and settled, pinched to zoom (1: as it opens) about the picture's middle;
+// then its art settled: no tile on its way, and the disk cache done writing, so no thread of the
+// game works while frames are timed.
 void Settle(Game& g, double zoom) {
     g.Open(kDenseLevel);
     for (int i = 0; i < 60; ++i) g.Frame();  // the opening over
@@ -175,20 +178,34 @@ void Settle(Game& g, double zoom) {
         g.host->app().RunSteps("pinch 540 850 " + std::to_string(zoom) + " 1\n");
         for (int i = 0; i < 90; ++i) g.Frame();  // the pinch's frames, and its art at the new size
     }
+    for (int i = 0; i < 600 && RasterCache::Instance().pendingCount() > 0; ++i) g.Frame();
+    DiskCache::Instance().Flush();
+    g.Frame();
 }
 
-// The engine's frame, the same frame drawn unculled, and a hand-written SDL loop drawing the
-// frame's draw list as it stands, frame about frame, so that a busy machine weighs on all three
-// alike; each frame is timed alone and the medians compared.
+long MinorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The engine's frame, the same frame drawn unculled, and a hand-written SDL loop drawing the draw
+// list of the engine's latest frame (the board animates: its list is taken again after every engine
+// frame, untimed), frame about frame and in turns whose order rotates each round, so that a busy
+// machine and whatever a turn leaves behind weigh on all three alike; each frame is timed alone and
+// the medians compared.
 void LevelFrameAgainstHandWritten(benchmark::State& state, double zoom) {
     Game& g = Get();
     if (!g.ok) return state.SkipWithError("the game did not start");
     Settle(g, zoom);
-    const std::vector<HandDraw> draws = Collect(g);  // the textures stay alive: the level stays open
+    std::vector<HandDraw> draws = Collect(g);  // the textures stay alive: the level stays open
     Renderer& renderer = *g.host->app().renderer();
     auto* r = SDL_GetRenderer(static_cast<SDL_Window*>(renderer.nativeWindow()));
-    size_t triangles = 0;
-    for (const HandDraw& d : draws) triangles += d.indices.size() / 3;
     auto handFrame = [&] {
         renderer.BeginFrame(Color::Black());
         for (const HandDraw& d : draws) {
@@ -203,31 +220,55 @@ void LevelFrameAgainstHandWritten(benchmark::State& state, double zoom) {
     auto ms = [](auto t0) {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     };
-    std::vector<double> engine, unculled, hand;
+    enum Turn { kEngine, kHand, kUnculled };
+    std::vector<double> times[3], faults[3];
+    const RasterCache::Counts before = RasterCache::Instance().counts();
+    int round = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        g.Frame();
-        engine.push_back(ms(t0));
-        t0 = std::chrono::steady_clock::now();
-        handFrame();
-        hand.push_back(ms(t0));
-        renderer.SetCulling(false);
-        t0 = std::chrono::steady_clock::now();
-        g.Frame();
-        unculled.push_back(ms(t0));
-        renderer.SetCulling(true);
+        for (int k = 0; k < 3; ++k) {
+            const int turn = (round + k) % 3;
+            if (turn == kUnculled) renderer.SetCulling(false);
+            const long f0 = MinorFaults();
+            const auto t0 = std::chrono::steady_clock::now();
+            if (turn == kHand)
+                handFrame();
+            else
+                g.Frame();
+            times[turn].push_back(ms(t0));
+            faults[turn].push_back(static_cast<double>(MinorFaults() - f0));
+            renderer.SetCulling(true);
+            if (turn != kHand) draws = Collect(g);
+        }
+        ++round;
     }
+    const RasterCache::Counts after = RasterCache::Instance().counts();
     g.Frame();
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0 : v[v.size() / 2];
-    };
     const CullStats c = renderer.lastCull();
     const double screen = 1080.0 * 1920.0;
     state.counters["zoom"] = g.Picture() ? g.Picture()->transform().localScale.x : 0;
-    state.counters["engine_ms"] = median(engine);
-    state.counters["unculled_ms"] = median(unculled);
-    state.counters["hand_ms"] = median(hand);
+    state.counters["engine_ms"] = Median(times[kEngine]);
+    state.counters["unculled_ms"] = Median(times[kUnculled]);
+    state.counters["hand_ms"] = Median(times[kHand]);
+    // The ratio in each third of the run alone: how far the machine's noise moves it.
+    double lo = 0, hi = 0;
+    const size_t third = times[kEngine].size() / 3;
+    for (size_t i = 0; third > 0 && i < 3; ++i) {
+        auto part = [&](const std::vector<double>& v) {
+            return Median(
+                {v.begin() + static_cast<long>(i * third), v.begin() + static_cast<long>((i + 1) * third)});
+        };
+        const double ratio = part(times[kEngine]) / part(times[kHand]);
+        lo = i == 0 ? ratio : std::min(lo, ratio);
+        hi = i == 0 ? ratio : std::max(hi, ratio);
+    }
+    state.counters["ratio_lo"] = lo;
+    state.counters["ratio_hi"] = hi;
+    state.counters["engine_faults"] = Median(faults[kEngine]);
+    state.counters["hand_faults"] = Median(faults[kHand]);
+    state.counters["tiles_made_while_timed"] =
+        (after.rasterised + after.fromDisk) - (before.rasterised + before.fromDisk);
+    size_t triangles = 0;
+    for (const HandDraw& d : draws) triangles += d.indices.size() / 3;
     state.counters["draws"] = static_cast<double>(draws.size());
     state.counters["triangles"] = static_cast<double>(triangles);
     state.counters["pieces_in"] = c.drawsIn;
@@ -239,11 +280,11 @@ void LevelFrameAgainstHandWritten(benchmark::State& state, double zoom) {
 void BM_LevelFrame(benchmark::State& state) {
     LevelFrameAgainstHandWritten(state, 1);
 }
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->Iterations(150);
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 void BM_LevelFrameZoom6(benchmark::State& state) {
     LevelFrameAgainstHandWritten(state, 6);
 }
-BENCHMARK(BM_LevelFrameZoom6)->Unit(benchmark::kMillisecond)->Iterations(150);
+BENCHMARK(BM_LevelFrameZoom6)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // Two fingers spread from 200 to 1200 px over 120 frames (2 s at 60 fps) on the densest board;
 // then, at zoom 6, one finger pans across the whole picture. Frame times are wall clock.
@@ -252,19 +293,24 @@ void BM_PinchToSixAndPanEverywhere(benchmark::State& state) {
     if (!g.ok) return state.SkipWithError("the game did not start");
     std::vector<double> ms;
     size_t peakTextures = 0;
+    bench::FrameTrace trace;
     for (auto _ : state) {
         g.Open(kDenseLevel);
         for (int i = 0; i < 10; ++i) g.Frame();
         ms.clear();
         std::string steps = "pinch 540 850 6 2\n";
         g.host->app().RunSteps(steps);
+        trace.Clear();
         for (int i = 0; i < 125; ++i) {
+            trace.Begin();
             const auto t0 = std::chrono::steady_clock::now();
             g.Frame();
             ms.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            trace.End(ms.back());
             peakTextures = std::max(peakTextures, TextureRegistry::LiveBytes());
         }
+        trace.Write("level pinch to zoom 6");
         // Pan over every part of the zoomed picture, a band at a time.
         std::string pan;
         for (int band = 0; band < 6; ++band) {
@@ -283,6 +329,7 @@ void BM_PinchToSixAndPanEverywhere(benchmark::State& state) {
     state.counters["frame_median_ms"] = median;
     state.counters["frame_max_ms"] = worst;
     state.counters["max_over_median"] = median > 0 ? worst / median : 0;
+    trace.Report(state, "");
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     state.counters["peak_textures_mb"] = static_cast<double>(peakTextures) / 1048576.0;

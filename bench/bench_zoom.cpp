@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/ColdOpenSamples.h"
+#include "bench/FrameTrace.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -307,17 +308,22 @@ void BM_PinchZoom(benchmark::State& state) {
         return;
     }
     std::vector<double> medians, maxima;
-    int missing = 0;
+    int missing = 0, round = 0;
+    bench::FrameTrace trace;
     for (auto _ : state) {
         f.Load();
         f.DrawFrame();
         f.Settle();
         std::vector<double> frames;
+        const size_t first = trace.rows().size();
         for (int i = 0; i < 120; ++i) {
             f.Zoom(std::pow(6.f, i / 119.f));
+            trace.Begin();
             frames.push_back(f.DrawFrame());
+            trace.End(frames.back());
             missing += f.MissingArt();
         }
+        trace.Write("vector-art board, pinch 1 to 6, round " + std::to_string(++round), first);
         double median = Median(frames), most = *std::max_element(frames.begin(), frames.end());
         medians.push_back(median);
         maxima.push_back(most);
@@ -329,6 +335,7 @@ void BM_PinchZoom(benchmark::State& state) {
     state.counters["median_ms"] = Median(medians);
     state.counters["max_ms"] = most;
     state.counters["max_over_median"] = most / Median(medians);
+    trace.Report(state, "");
     state.counters["missing_art"] = missing;
     state.counters["errors"] = f.errors;
 }

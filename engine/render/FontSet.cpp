@@ -3,12 +3,14 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/ContentPacks.h"
 #include "engine/render/CharClass.h"
 
 namespace eng {
@@ -33,30 +35,85 @@ void Search(const std::filesystem::path& root, const char* const* names, int cou
     }
 }
 
+// Where a font file comes to when it is still on its way (the browser's packages); empty when it
+// is not coming.
+std::string ComingFile(const char* name) {
+    const char* dir = std::getenv("HF_FONT_DIR");
+    if (!name || !dir || !*dir) return {};
+    std::string path = std::string(dir) + "/" + name;
+    return ContentPacks::Coming(path) ? path : std::string();
+}
+
+std::mutex& LocateMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// ContentPacks::Placed() when the files were last looked at.
+std::atomic<int> gSearchedAt{-1};
+
+std::atomic<int>& FontsVersion() {
+    static std::atomic<int> version{0};
+    return version;
+}
+
 }  // namespace
+
+int FontSet::Version() {
+    // New downloads in place: a missing font may be among them (looked at here, not only when a
+    // text is laid out again, which is what a new version asks for).
+    if (ContentPacks::Placed() != gSearchedAt.load(std::memory_order_relaxed)) Locate();
+    return FontsVersion().load(std::memory_order_relaxed);
+}
 
 const FontSet::Files& FontSet::Locate() {
     static Files files;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        std::string regular[kFontFaceCount], bold[kFontFaceCount];
-        for (const char* dir : {static_cast<const char*>(std::getenv("HF_FONT_DIR")), "/usr/share/fonts"}) {
-            if (!dir || !*dir) continue;
-            Search(dir, kRegular, kFontFaceCount, regular);
-            Search(dir, kBold, kFontFaceCount, bold);
-        }
-        for (int i = 0; i < kFontFaceCount; ++i) {
-            if (regular[i].empty())
+    static bool searched = false;
+    static int placed = 0;  // ContentPacks::Placed() at the last search
+    std::lock_guard lock(LocateMutex());
+    const int now = ContentPacks::Placed();
+    if (searched && now == placed) return files;
+    auto complete = [] {
+        for (int i = 0; i < kFontFaceCount; ++i)
+            if (files.regular[i].empty() || (kBold[i] && files.bold[i].empty())) return false;
+        return true;
+    };
+    // A file that was missing may have arrived since: only then is the search made again.
+    const bool first = !searched;
+    searched = true;
+    placed = now;
+    gSearchedAt.store(now, std::memory_order_relaxed);
+    if (!first && complete()) return files;
+    std::string regular[kFontFaceCount], bold[kFontFaceCount];
+    for (const char* dir : {static_cast<const char*>(std::getenv("HF_FONT_DIR")), "/usr/share/fonts"}) {
+        if (!dir || !*dir) continue;
+        Search(dir, kRegular, kFontFaceCount, regular);
+        Search(dir, kBold, kFontFaceCount, bold);
+    }
+    bool changed = false;
+    for (int i = 0; i < kFontFaceCount; ++i) {
+        if (first && regular[i].empty()) {
+            if (!ComingFile(kRegular[i]).empty())
+                Log::Info(std::string("TextRaster: font file ") + kRegular[i] + " is on its way");
+            else
                 Log::Error(std::string("TextRaster: font file ") + kRegular[i] +
                            " not found under HF_FONT_DIR or /usr/share/fonts");
-            else if (kBold[i] && bold[i].empty())
-                Log::Error(std::string("TextRaster: font file ") + kBold[i] +
-                           " not found; bold is synthesised");
-            files.regular[i] = regular[i];
-            files.bold[i] = bold[i];
+        } else if (first && kBold[i] && bold[i].empty() && ComingFile(kBold[i]).empty()) {
+            Log::Error(std::string("TextRaster: font file ") + kBold[i] + " not found; bold is synthesised");
         }
-    });
+        if (!first && files.regular[i].empty() && !regular[i].empty())
+            Log::Info(std::string("TextRaster: font file ") + kRegular[i] + " arrived: " + regular[i]);
+        changed = changed || files.regular[i] != regular[i] || files.bold[i] != bold[i];
+        files.regular[i] = regular[i];
+        files.bold[i] = bold[i];
+    }
+    if (changed && !first) FontsVersion().fetch_add(1, std::memory_order_relaxed);
     return files;
+}
+
+void FontSet::Ask(FontFace face) {
+    const std::string coming = ComingFile(kRegular[static_cast<int>(face)]);
+    if (!coming.empty()) ContentPacks::Want(coming);
 }
 
 bool FontSet::Available(FontFace face) {
@@ -111,8 +168,10 @@ FontFace FontSet::Pick(char32_t c, FontFace previous, bool hasPrevious, bool bol
     for (int i = 0; i < kFontFaceCount; ++i)
         if (static_cast<FontFace>(i) != primary && provides(static_cast<FontFace>(i)))
             return static_cast<FontFace>(i);
-    // Nobody has it: the primary face draws its missing-glyph box, or whichever face exists.
+    // Nobody has it: the primary face draws its missing-glyph box, or whichever face exists. A face
+    // whose file is on its way is asked for: the text is drawn again when it arrives.
     if (Available(primary)) return primary;
+    Ask(primary);
     for (int i = 0; i < kFontFaceCount; ++i)
         if (Available(static_cast<FontFace>(i))) return static_cast<FontFace>(i);
     return primary;

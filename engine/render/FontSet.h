@@ -1,5 +1,6 @@
 #pragma once
-// The text fonts: finds the files once (HF_FONT_DIR first, then /usr/share/fonts), opens each face
+// The text fonts: finds the files (HF_FONT_DIR first, then /usr/share/fonts; again when new files
+// arrive and one was missing), opens each face
 // per pixel size on demand and picks a face per character (the script's own, then any that has
 // the glyph).
 #include <array>
@@ -32,6 +33,9 @@ public:
     // Whether SDL_ttf shapes with HarfBuzz (script per run works), known after the first Get.
     bool harfBuzz() const { return harfBuzz_; }
     std::string Report();
+    // Counts the times a font file arrived after the first search (the browser's packages): text
+    // drawn before with a stand-in face is drawn again.
+    static int Version();
     // Closes the fonts when many sizes are open; call only while no font pointer is held.
     void Trim();
     // Closes every font (the file paths stay known).
@@ -41,7 +45,10 @@ private:
     struct Files {
         std::array<std::string, kFontFaceCount> regular, bold;
     };
+    // The files found; searched again when a missing one may have arrived.
     static const Files& Locate();
+    // Starts the download of a face's file that is on its way.
+    static void Ask(FontFace face);
 
     std::map<std::tuple<int, bool, int>, _TTF_Font*> fonts_;
     bool ttfStarted_ = false;

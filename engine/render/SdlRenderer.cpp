@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/FrameHeap.h"
 #include "engine/render/GlDriverPin.h"
 #include "engine/render/TextureRegistry.h"
 #include "engine/render/WindowFit.h"
@@ -228,6 +229,7 @@ bool SdlRenderer::Open(const RendererOptions& options) {
         Log::Error(SdlError("SdlRenderer: SDL_RenderSetLogicalSize failed"));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     PinGlDriver();
+    KeepFrameMemory();
     return true;
 }
 

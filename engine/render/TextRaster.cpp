@@ -205,6 +205,10 @@ Vec2 Measure(std::string_view utf8, const TextStyle& style, float maxWidth) {
     return {static_cast<float>(block.width), static_cast<float>(block.height)};
 }
 
+int FontsVersion() {
+    return FontSet::Version();
+}
+
 std::string FontReport() {
     std::lock_guard lock(gMutex);
     return Fonts().Report();

@@ -67,6 +67,10 @@ TextFit Fit(std::string_view utf8, const TextStyle& style, Vec2 box, float scale
 // wrapped to maxWidth units (<= 0: no wrapping).
 Vec2 Measure(std::string_view utf8, const TextStyle& style, float maxWidth);
 
+// Changes when a font file arrives after text was drawn without it (the browser's packages): a
+// text drawn with a stand-in face draws again.
+int FontsVersion();
+
 // The font files found for each script, for the log and for tests.
 std::string FontReport();
 // Drops cached fonts (tests, shutdown).

@@ -45,6 +45,7 @@ uint64_t Text::ContentStamp() const {
     h = Mix(h, (wrap ? 1u : 0u) | (bestFit ? 2u : 0u) | (bold ? 4u : 0u));
     h = Mix(h, static_cast<uint64_t>(minSize));
     h = Mix(h, Bits(lineSpacing));
+    h = Mix(h, static_cast<uint64_t>(TextRaster::FontsVersion()));
     return Mix(h, Bits(canvasScale_));
 }
 

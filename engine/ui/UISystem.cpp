@@ -172,6 +172,7 @@ UISystem::UISystem(Scene& scene, EventSystem* events, Renderer* renderer)
     : scene_(scene), events_(events), renderer_(renderer), impl_(std::make_unique<Impl>()) {
     layoutHook_ = scene_.AddPhaseHook(FramePhase::Layout, [this] { Layout(); });
     drawHook_ = scene_.AddPhaseHook(FramePhase::Draw, [this] {
+        if (!drawing_) return;
         BuildDrawList();
         if (renderer_) renderer_->Draw(list_);
     });

@@ -29,6 +29,9 @@ public:
     const DrawList& BuildDrawList();
     const DrawList& drawList() const { return list_; }
     void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
+    // Off: frames are laid out but neither built into a draw list nor drawn (a run that only reads
+    // the layout, such as a check of every label, need not pay for pictures nobody looks at).
+    void SetDrawing(bool on) { drawing_ = on; }
 
     void Raycast(Vec2 screenPoint, std::vector<RaycastResult>& out) override;
 
@@ -47,6 +50,7 @@ private:
     EventSystem* events_;
     Renderer* renderer_;
     int layoutHook_ = 0, drawHook_ = 0;
+    bool drawing_ = true;
     DrawList list_;
     std::unique_ptr<Impl> impl_;
 };

@@ -91,6 +91,8 @@ void UIStageList::OnEnable() {
     levelConfigIds.clear();
     for (const auto& [level, board] : dm.levelConfigs) levelConfigIds.push_back(level);
     unlocked_ = dm.playerData.UnlockHightestFindItemsLevel;
+    // Opening the list tries a failed download of the thumbnails again at once.
+    if (spriteAtlas) eng::ContentPacks::Retry(spriteAtlas->path);
     OnPlayerDataChange();
     if (txtLevel) txtLevel->SetText(Tool::GetLanguageStr(7));
     RefrenshLevelList1();
@@ -160,7 +162,8 @@ void UIStageList::RefrenshLevelList1() {
     Handle<UIStageList> self(this);
     if (!spriteAtlas) return;
     // In the browser the thumbnails may still be on their way: the list waits for them (Update asks
-    // again each frame), its title showing how far they are, or the network's fault.
+    // again each frame), its title showing how far they are, or the network's fault (tried again
+    // later, or when the list opens again).
     using eng::ContentPacks::Availability;
     const Availability thumbnails = eng::ContentPacks::Want(spriteAtlas->path);
     waitingForThumbnails_ = thumbnails != Availability::Ready;

@@ -286,6 +286,8 @@ void UIManager::ApplySdkReport() {
 
 void UIManager::Update() {
     EventManager::MainThreadCall();
+    // A level waiting for its board (the browser's) opens once it is in.
+    if (waitingLevel_ > 0) OpenLevel(waitingLevel_);
 
     timeCD += Time::deltaTime();
     if (timeCD >= 1) timeCD -= 1;

@@ -74,8 +74,12 @@ public:
 
     // Level host (UIManagerLevelHost.cpp, answers in UIManagerAnswers.cpp).
     // False (logged) when the level is outside the order or its board is missing from the build:
-    // nothing changes then, and the caller keeps its own screen.
+    // nothing changes then, and the caller keeps its own screen. In the browser a board can still be
+    // on its way: the level opens when it arrives, a wait screen showing how far it is until then
+    // (the no-network screen when its download failed, its Try again fetching it again); true then.
     bool OpenLevel(double level);
+    // Starts the download of a level's board if it is still to come (the browser's).
+    void PrefetchLevel(double level) const;
     void AddLocalLevel();
     std::string GetUILevelName(double level) const;
     void DestroyLevelUI(double level);
@@ -139,7 +143,12 @@ private:
     void OnAppPause(bool paused);
     void OnAppQuit();
 
+    // Whether the level's board is in place; otherwise shows how far it is, or the no-network screen.
+    bool BoardInPlace(double level, const std::string& board);
+    void CloseBoardWait();
+
     std::shared_ptr<SDKCallbackListener> initListener_;
+    double waitingLevel_ = 0;  // the level that opens once its board arrives (the browser's)
     int pauseHandler_ = 0;
     int quitHandler_ = 0;
     bool startedUp_ = false;

@@ -6,7 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/ContentPacks.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Text.h"
 #include "game/sdk/TalvikApp.h"
 #include "game/shell/DataPath.h"
 #include "game/shell/EventManager.h"
@@ -69,6 +71,9 @@ bool UIManager::OpenLevel(double level) {
     // A level whose board is missing from the build cannot open: the level on show stays.
     const std::string levelName = std::string(DataPath::UIFindItemsLevel) + Tool::NumberText(board);
     if (!GetUIIsOpened(levelName) &&
+        !BoardInPlace(level, std::string(DataPath::FindItemsLevelPath) + levelName))
+        return true;
+    if (!GetUIIsOpened(levelName) &&
         Resources::Resolve(std::string(DataPath::FindItemsLevelPath) + levelName, {".json"}).empty()) {
         Log::Error("UIManager::OpenLevel: level " + Tool::NumberText(level) + " has no board resource '" +
                    DataPath::FindItemsLevelPath + levelName + "'");
@@ -130,7 +135,55 @@ bool UIManager::OpenLevel(double level) {
     }
 
     EventManager::DispatchEvent(EventName::InitStage);
+    PrefetchLevel(level + 1);
     return true;
+}
+
+void UIManager::PrefetchLevel(double level) const {
+    double board = 0;
+    if (!DataManager::Instance().levelConfigs.TryGetValue(level, board)) return;
+    eng::ContentPacks::Want(std::string(DataPath::FindItemsLevelPath) + DataPath::UIFindItemsLevel +
+                            Tool::NumberText(board));
+}
+
+bool UIManager::BoardInPlace(double level, const std::string& board) {
+    using eng::ContentPacks::Availability;
+    const Availability state = eng::ContentPacks::Want(board);
+    if (state == Availability::Ready) {
+        CloseBoardWait();
+        return true;
+    }
+    if (state == Availability::Failed) {
+        CloseBoardWait();
+        Handle<UIManager> self(this);
+        OpenUINoNetwork([self, level, board] {
+            eng::ContentPacks::Retry(board);
+            if (self) self->OpenLevel(level);
+        });
+        return false;
+    }
+    // Update asks again each frame until the board is in.
+    waitingLevel_ = level;
+    UIBase* wait = GetUIActive(UIName::UIContentWait) ? nullptr : GetUIComponent(UIName::UIContentWait, true);
+    if (!wait) {
+        auto it = uis.find(UIName::UIContentWait);
+        if (it != uis.end()) wait = it->second.get();
+    }
+    if (!wait) return false;
+    const int percent = static_cast<int>(eng::ContentPacks::Progress(board) * 100);
+    if (GameObject* title = wait->gameObject()->Find("BG/txtTitle"))
+        if (auto* text = title->GetComponent<Text>())
+            text->SetText(Tool::GetLanguageStr(7) + " " + Tool::NumberText(level));
+    if (GameObject* progress = wait->gameObject()->Find("BG/txtProgress"))
+        if (auto* text = progress->GetComponent<Text>())
+            text->SetText("\u2026 " + std::to_string(percent) + "%");
+    return false;
+}
+
+void UIManager::CloseBoardWait() {
+    if (waitingLevel_ == 0) return;
+    waitingLevel_ = 0;
+    if (GetUIActive(UIName::UIContentWait)) CloseUI(UIName::UIContentWait, false);
 }
 
 void UIManager::AddLocalLevel() {

@@ -15,6 +15,7 @@ struct UIName {
     static constexpr const char* UISuccessfulGot = "UISuccessfulGot";
     static constexpr const char* UIAreYouSure = "UIAreYouSure";
     static constexpr const char* UINoNetwork = "UINoNetwork";
+    static constexpr const char* UIContentWait = "UIContentWait";
     static constexpr const char* UIChangeName = "UIChangeName";
     static constexpr const char* UIDailyReward = "UIDailyReward";
     static constexpr const char* UIUpdate = "UIUpdate";

@@ -1,5 +1,6 @@
 #include "game/util/Tool.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
+#include "engine/platform/ContentPacks.h"
 #include "engine/resources/Resources.h"
 #include "game/state/DataManager.h"
 #include "game/tables/LanguageTable.h"
@@ -83,7 +85,15 @@ std::string Tool::ConvertLongToDateTime(int64_t timeStamp) {
 std::vector<double> Tool::GetLocalLevel() {
     static constexpr std::string_view kPrefix = "UIFindItemsLevel";
     std::vector<double> levels;
-    for (std::string name : Resources::List("Prefabs/FindItems")) {
+    // In the browser the boards of later levels are still on their way: they count all the same.
+    std::vector<std::string> names = Resources::List("Prefabs/FindItems");
+    std::vector<std::string> coming = eng::ContentPacks::ComingIn("Prefabs/FindItems");
+    if (!coming.empty()) {
+        names.insert(names.end(), coming.begin(), coming.end());
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+    }
+    for (std::string name : names) {
         std::string original = name;
         for (size_t at = name.find(kPrefix); at != std::string::npos; at = name.find(kPrefix))
             name.erase(at, kPrefix.size());

@@ -1,10 +1,13 @@
-// The browser build played in headless Chromium: the page loads without a console error, the sound
-// starts with the first tap, level 1 is won by taps (the tutorial, six items; a pinch zooms the
-// board and two fingers pan it), the result shows, a reload opens on the home screen with the
-// record kept in IndexedDB, the screen follows a change of the device pixel ratio, the stage list
-// waits for its thumbnails (which load after the first frame, and again after a failed download),
-// a second tab is refused the record, and a page served without cross-origin isolation says what
-// is wrong. The game runs on a fixed step (?fixed-dt), so waits
+// The browser build played in headless Chromium: the loading screen shows the first download's
+// progress as it streams in, and a Chinese player's first download holds the CJK font (an English
+// player's does not); the page loads without a console error, the sound starts with the first tap,
+// level 1 is won by taps (the tutorial, six items; a pinch zooms the board and two fingers pan it),
+// the result shows, level 2's board (loaded after the first frame) failed to download: the
+// no-network screen's Try again fetches it, a wait screen shows while it comes, then level 2 opens;
+// a reload opens on the home screen with the record kept in IndexedDB, the screen follows a change
+// of the device pixel ratio, the stage list waits for its thumbnails (which load after the first
+// frame, and again after a failed download), a second tab is refused the record, and a page served
+// without cross-origin isolation says what is wrong. The game runs on a fixed step (?fixed-dt), so waits
 // are in game seconds; the wall-clock limits only end a run that hangs.
 //
 // Run by tools/web/test inside the toolchain chroot: PUPPETEER (the module's folder), CHROMIUM,
@@ -12,6 +15,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { spawn } = require('node:child_process');
+const http = require('node:http');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -155,9 +159,22 @@ test('the browser build', async (t) => {
     let stageListAsks = 0;
     let release;
     const held = new Promise((r) => { release = r; });
+    // Level 2's board: its downloads fail until the test holds them, then wait for the test.
+    const board2 = { mode: 'fail', asks: 0, held: 0 };
+    let releaseBoard;
+    const boardHeld = new Promise((r) => { releaseBoard = r; });
+    const asked = [];
     const page = await open(browser, start, phone, async (p) => {
       await p.setRequestInterception(true);
       p.on('request', async (request) => {
+        asked.push(request.url().replace(/^.*\//, ''));
+        if (request.url().endsWith('/board-57.data')) {
+          ++board2.asks;
+          if (board2.mode === 'fail') return request.respond({ status: 503, body: 'busy' });
+          ++board2.held;
+          await boardHeld;
+          return request.continue();
+        }
         if (!request.url().endsWith('/stage-list.data')) return request.continue();
         if (++stageListAsks === 1) return request.respond({ status: 503, body: 'busy' });
         await held;
@@ -205,23 +222,49 @@ test('the browser build', async (t) => {
     }
     await until(page, 'the result screen', () => rect(page, 'trsSuccess/btnNext'));
     await page.screenshot({ path: path.join(shots, 'phone-2-result.png') });
+    // An English player's screens so far needed no CJK font: it was not downloaded.
+    assert.ok(!asked.includes('cjk.data'), `no CJK font for level 1 in English: ${asked.join(' ')}`);
+    assert.ok(asked.includes('board-57.data'), 'level 2\'s board was fetched after the first frame');
 
-    // On to level 2 and its stage list, which waits for the thumbnails, then shows them.
+    // On to level 2, whose board failed to download: the no-network screen shows; its Try again
+    // fetches the board (held back here, so the wait screen shows), then level 2 opens.
     await click(page, 'trsSuccess/btnNext');
+    await until(page, 'the no-network screen', () => rect(page, 'UINoNetwork/BG/btnTryAgain'));
+    await gameSeconds(page, 0.5);
+    await page.screenshot({ path: path.join(shots, 'phone-2a-board-failed.png') });
+    assert.strictEqual(await rect(page, 'UIFindItemsLevel57'), null, 'level 2 is not open without its board');
+    board2.mode = 'hold';
+    const heldBefore = board2.held;
+    // The interstitial advert shown by Next closes first (3 s, and a game second is never shorter
+    // than a real one here). A download that was on its way when the test began to hold may still
+    // fail: the no-network screen comes back, and is tapped again.
+    await gameSeconds(page, 3.5);
+    for (let i = 0; i < 8 && !(await rect(page, 'UIContentWait/BG/txtProgress')); ++i) {
+      if (await rect(page, 'UINoNetwork/BG/btnTryAgain')) await click(page, 'UINoNetwork/BG/btnTryAgain');
+      await gameSeconds(page, 1);
+    }
+    await until(page, 'the wait screen', () => rect(page, 'UIContentWait/BG/txtProgress'));
+    await until(page, 'the board\'s download tried again', () => board2.held > heldBefore);
+    await gameSeconds(page, 0.5);
+    await page.screenshot({ path: path.join(shots, 'phone-2b-board-wait.png') });
+    releaseBoard();
+    await until(page, 'level 2', () => rect(page, 'UIFindItemsLevel57'));
+    await until(page, 'the wait screen gone', async () => !(await rect(page, 'UIContentWait/BG/txtProgress')));
     await gameSeconds(page, 3);
+    await page.screenshot({ path: path.join(shots, 'phone-2c-level-2.png') });
     await click(page, 'btnStageChoose');
     await until(page, 'the stage list', () => rect(page, 'UIStageList/Bg/Top/btnHome'));
     await until(page, 'the failed download tried again', () => stageListAsks >= 2);
     await gameSeconds(page, 0.5);
     assert.strictEqual(await rect(page, 'trsStageListGrid/#0'), null, 'no level buttons without their thumbnails');
-    await page.screenshot({ path: path.join(shots, 'phone-2b-stage-list-loading.png') });
+    await page.screenshot({ path: path.join(shots, 'phone-2d-stage-list-loading.png') });
     release();
     await until(page, 'the level buttons', () => rect(page, 'trsStageListGrid/#0'));
     await gameSeconds(page, 1);
-    await page.screenshot({ path: path.join(shots, 'phone-2c-stage-list.png') });
+    await page.screenshot({ path: path.join(shots, 'phone-2e-stage-list.png') });
     await click(page, 'trsStageListGrid/#0');
     await until(page, 'level 1 from the stage list', () => rect(page, 'trsItemInFindGrid/#0'));
-    // The failed download's console line is the browser's own; nothing else went wrong.
+    // The failed downloads' console lines are the browser's own; nothing else went wrong.
     page.errors = page.errors.filter((e) => !/status of 503/.test(e));
     // The level's start saves (from the saver thread, a moment later): the record is kept once it
     // stays the same across a stored write.
@@ -263,6 +306,13 @@ test('the browser build', async (t) => {
     }
     await until(page, 'the settings', () => rect(page, 'UISetting/BG/dropdownLanguage'));
     await page.screenshot({ path: path.join(shots, 'phone-3c-settings-ratio-2.png') });
+    // The language list names the languages in their own scripts: the CJK font is fetched for it,
+    // and the names are drawn again once it is in.
+    await click(page, 'UISetting/BG/dropdownLanguage');
+    await until(page, 'the CJK font for the language list', () => page.evaluate(
+      () => Module.qqContent.byName.cjk.state === 'ready'));
+    await gameSeconds(page, 0.5);
+    await page.screenshot({ path: path.join(shots, 'phone-3d-languages-ratio-2.png') });
     await page.setViewport(phone);
     await until(page, 'the screen back at one pixel a CSS pixel', async () => (await info(page)).width === phone.width);
 
@@ -301,6 +351,52 @@ test('the browser build', async (t) => {
     assert.ok(files.some((f) => f.startsWith('PlayerData.txt.unreadable-')), `set aside: ${files.join(' ')}`);
     await page.close();
   });
+});
+
+test('the loading screen shows the download as it comes; a Chinese player gets the CJK font first', async (t) => {
+  // The first package's download stops halfway until the test lets it go on.
+  const server = await serve(['--hold', 'first.data']);
+  const { browser, close } = await launch();
+  t.after(async () => { await close(); server.stop(); });
+  const asked = [];
+  const page = await open(browser, server.url + 'index.html?fixed-dt=' + step + '&locale=zh-CN', phone, async (p) => {
+    p.on('request', (request) => asked.push(request.url().replace(/^.*\//, '')));
+  });
+  const shown = () => page.evaluate(() => ({
+    status: document.getElementById('status').textContent,
+    fill: parseFloat(document.getElementById('fill').style.width) || 0,
+  }));
+  const partway = await until(page, 'the progress halfway', async () => {
+    const s = await shown();
+    const m = /(\d+)%/.exec(s.status);
+    return m && Number(m[1]) > 0 && Number(m[1]) < 100 ? s : null;
+  });
+  assert.ok(partway.fill > 0 && partway.fill < 100, `the bar part filled: ${partway.fill}%`);
+  assert.strictEqual(await page.evaluate(() => !!(window.Module && Module.calledRun)), false, 'the game waits');
+  await new Promise((r) => setTimeout(r, 300));  // the bar's width eases in
+  await page.screenshot({ path: path.join(shots, 'loading-zh.png') });
+  await new Promise((resolve, reject) => http.get(server.url + 'release-hold', (res) => { res.resume(); resolve(); })
+    .on('error', reject));
+  await until(page, 'the tutorial in Chinese', () => rect(page, 'btnStep2'));
+  // Synthesised bold (the CJK face has no bold file) keeps the font's advances, as on the desktop:
+  // bold Chinese is as wide as regular but for the last glyph's overhang (a tenth of the size).
+  const widths = await page.evaluate(() => {
+    const w = (bold) => Module.ccall('qq_text_width', 'number', ['string', 'number', 'number'],
+                                     ['\u5728\u56fe\u4e2d\u627e\u5230\u6b64\u7269\u54c1', 48, bold]);
+    return { regular: w(0), bold: w(1) };
+  });
+  say(`eight Han characters at 48 px: ${widths.regular} regular, ${widths.bold} bold`);
+  assert.ok(widths.regular > 8 * 40 && widths.bold >= widths.regular && widths.bold - widths.regular <= 48 / 10 + 1,
+            `bold as wide as regular: ${JSON.stringify(widths)}`);
+  assert.ok(asked.includes('cjk.data'), `the CJK font came with the first download: ${asked.join(' ')}`);
+  assert.ok(!asked.includes('stage-list.data') || asked.indexOf('stage-list.data') > asked.indexOf('cjk.data'));
+  await gameSeconds(page, 1);
+  await page.screenshot({ path: path.join(shots, 'phone-zh-1-tutorial.png') });
+  await click(page, 'btnStep2');
+  await gameSeconds(page, 1.5);
+  await page.screenshot({ path: path.join(shots, 'phone-zh-1b-level-1.png') });
+  assert.deepStrictEqual(page.errors, []);
+  await page.close();
 });
 
 test('a page served without cross-origin isolation says why it cannot start', async (t) => {

@@ -8,7 +8,8 @@ hang or swim, ("hang", ...) the same for a wall of hooks, ("water", ...) for a s
 ("rail", x0, x1, y, maxh, weight, what) for a rail or an edge things hang from. A "rail" and a "hang"
 zone may name what hangs there (a set in themes.HANG: clothes on a wardrobe's rail, tools on a
 pegboard, papers on a pinboard); without a name, the pictures in themes.HANGERS. A room's floor
-("area" with a ninth member, the room's furniture) takes only what themes.FLOOR lists for it.
+("area" with a ninth member, the room's furniture) takes only what themes.FLOOR lists for it;
+outdoors the ninth member "ground" keeps what is only seen aloft and boats off it.
 """
 import math
 
@@ -621,7 +622,7 @@ def garden(c, rng, theme, variant):
     for k in range(9):
         y = 40 + k * 70
         c.ellipse(px + math.sin(k * 0.8) * 120, y, 70 - k * 4, 24 - k, "#c8c0b0")
-    zones = [("area", 20, 20, W - 20, horizon - 70, 4.0, 1.0, 0.62),
+    zones = [("area", 20, 20, W - 20, horizon - 70, 4.0, 1.0, 0.62, "ground"),
              ("float", 40, horizon + 120, W - 40, H - 80, 1.4, 0.8),
              canopy(tx - 150, horizon + 150, tx + 150, horizon + 290, 1.0),
              ("shelf", fence[0], fence[1], horizon + 72, 110, 0.8, "perch")]
@@ -657,7 +658,7 @@ def forest(c, rng, theme, variant):
         c.ellipse(rng.uniform(40, 1040), rng.uniform(30, horizon - 200), rng.uniform(20, 40), rng.uniform(12, 22),
                   "#8a8a80")
     # The woods behind rise to the top of the picture: their leaves hold what lives in trees.
-    return [("area", 20, 20, W - 20, horizon - 170, 4.0, 1.0, 0.62),
+    return [("area", 20, 20, W - 20, horizon - 170, 4.0, 1.0, 0.62, "ground"),
             ("shelf", 90, 370, 300, 150, 0.5),
             canopy(20, horizon + 20, W - 20, H - 60, 3.0, 0.65)]
 
@@ -695,7 +696,7 @@ def beach(c, rng, theme, variant):
     gulls(c, rng, horizon + 120, H - 120, 5)
     # A palm on the sand away from the rocks, its crown high against the sky.
     crown = palm(c, 880 if rx < 500 else 200, sea_y - 120, 1020 - sea_y + 120, -90 if rx < 500 else 90)
-    return [("area", 20, 20, W - 20, sea_y - 40, 4.0, 1.0, 0.62),
+    return [("area", 20, 20, W - 20, sea_y - 40, 4.0, 1.0, 0.62, "ground"),
             ("water", 40, sea_y + 30, W - 40, horizon - 20, 0.25, 0.6),
             ("float", 40, horizon + 120, W - 40, H - 80, 1.4, 0.8), crown]
 
@@ -748,7 +749,7 @@ def market(c, rng, theme, variant):
             shelf(c, tx0, tx1, ty, "#a0703a", 10)
             zones.append(("shelf", tx0 + 10, tx1 - 10, ty + 6, 170, 1.0))
         zones.append(("rail", x0 + 40, x1 - 40, top - 80, 110, 0.35, "awning"))
-    zones.append(("area", 20, 20, W - 20, 250, 1.5, 1.0, 0.85))
+    zones.append(("area", 20, 20, W - 20, 250, 1.5, 1.0, 0.85, "ground"))
     return zones
 
 
@@ -778,11 +779,15 @@ def farm(c, rng, theme, variant):
     for x in (40, W - 40):
         bush(c, rng, x, horizon - 150, 70, shade(p[2], 0.8))
     # The barn's hay loft, an apple tree by the fence, and the fence's top rail.
-    c.rect(bx + 140, horizon + 170, 100, 80, "#4a2a1a")
-    c.rect(bx + 130, horizon + 164, 120, 10, "#f4efe6")
+    c.rect(bx + 110, horizon + 160, 160, 104, "#4a2a1a")
+    for k in range(4):
+        c.ellipse(bx + 130 + k * 40, horizon + 172, 30, 18, shade("#e0b850", 0.8 + k * 0.06))
+    c.rect(bx + 100, horizon + 152, 180, 10, "#f4efe6")
+    c.rect(bx + 100, horizon + 158, 10, 110, "#f4efe6")
+    c.rect(bx + 270, horizon + 158, 10, 110, "#f4efe6")
     tree = fruit_tree(c, rng, 960 if bx < 500 else 540, horizon - 60, 300, shade(p[2], 0.75))
-    return [("area", 20, 20, W - 20, horizon - 150, 4.0, 1.0, 0.62),
-            ("shelf", bx + 145, bx + 235, horizon + 172, 74, 0.4, "perch"),
+    return [("area", 20, 20, W - 20, horizon - 150, 4.0, 1.0, 0.62, "ground"),
+            ("shelf", bx + 114, bx + 266, horizon + 166, 96, 0.7, "loft"),
             ("shelf", 20, W - 20, horizon - 8, 110, 1.0, "perch"), tree,
             ("float", 40, horizon + 150, W - 40, H - 80, 1.2, 0.9)]
 
@@ -832,8 +837,8 @@ def desert(c, rng, theme, variant):
     c.poly([(rx0 - 40, 380), (rx0 + 120, 450), (rx1 - 100, 440), (rx1 + 40, 380)], shade(p[2], 1.04))
     # An oasis palm beside the temple.
     crown = palm(c, rx1 + 150 if rx0 < 500 else rx0 - 150, 560, 470, 60 if rx0 < 500 else -60)
-    return zones + mesas + [crown, ("area", 20, 20, W - 20, 400, 2.6, 1.0, 0.75),
-                            ("area", 20, 400, W - 20, horizon - 120, 1.0, 0.75, 0.6),
+    return zones + mesas + [crown, ("area", 20, 20, W - 20, 400, 2.6, 1.0, 0.75, "ground"),
+                            ("area", 20, 400, W - 20, horizon - 120, 1.0, 0.75, 0.6, "ground"),
                             ("float", 40, horizon + 160, W - 40, H - 80, 1.0, 0.7)]
 
 
@@ -845,19 +850,26 @@ def night(c, rng, theme, variant):
         r = rng.choice([1.5, 2, 2, 3, 4])
         c.ellipse(rng.uniform(0, W), rng.uniform(horizon, H), r, r, "#ffffff", rng.uniform(0.4, 1))
     c.poly([(0, horizon + 420), (W, horizon + 650), (W, horizon + 560), (0, horizon + 300)], "#8a7ad0", 0.12)
-    mx, my = rng.uniform(150, 930), H - 230
+    mx, my = rng.uniform(380, 700), H - 230  # between the tower and the tree
     c.ellipse(mx, my, 200, 200, c.rgrad("#fff6d0", "#fff6d0", mx, my, 200), 0.35)
     c.ellipse(mx, my, 62, 62, "#f6eec8")
     for dx, dy, r in ((-18, 12, 12), (20, -16, 9), (8, 22, 6)):
         c.ellipse(mx + dx, my + dy, r, r, "#e2d8b0")
     hills(c, rng, horizon + 60, 50, mix(p[3], p[1], 0.45))
     # A sleeping town on the hills.
+    roofs = []
     x = rng.uniform(0, 60)
     while x < W:
         w = rng.uniform(60, 110)
         h = rng.uniform(80, 170)
         c.rect(x, horizon - 20, w, h, shade(p[2], 0.85))
-        c.poly([(x - 6, horizon - 20 + h), (x + w + 6, horizon - 20 + h), (x + w / 2, horizon + h + 20)], shade(p[2], 0.7))
+        # Some houses have a flat roof behind a parapet, where cats and owls sit.
+        if w > 80 and rng.random() < 0.45:
+            c.rect(x - 4, horizon - 20 + h, w + 8, 12, shade(p[2], 0.7))
+            roofs.append(("shelf", x + 6, x + w - 6, horizon - 8 + h, 100, 0.3, "roof"))
+        else:
+            c.poly([(x - 6, horizon - 20 + h), (x + w + 6, horizon - 20 + h), (x + w / 2, horizon + h + 20)],
+                   shade(p[2], 0.7))
         if rng.random() < 0.7:
             c.rect(x + w * 0.35, horizon + h * 0.3, w * 0.3, 24, "#ffd870")
         x += w + rng.uniform(10, 60)
@@ -865,6 +877,29 @@ def night(c, rng, theme, variant):
     c.rect(0, 0, W, horizon - 60, c.vgrad([shade(p[3], 0.7), p[3]], 0, horizon - 60))
     for _ in range(4):
         conifer(c, rng.uniform(0, W), horizon - 90, rng.uniform(160, 240), mix(p[3], p[1], 0.35))
+    # An observatory's tower on one side, away from the moon: its gallery and balcony hold the
+    # stargazers' things. On the other side a tall old tree, where owls and bats roost.
+    ox = 170 if mx > W / 2 else W - 170
+    stone = mix(p[2], "#8a8aa8", 0.3)
+    c.rect(ox - 70, horizon - 80, 140, 420, c.vgrad([shade(stone, 0.8), stone], horizon - 80, horizon + 340))
+    for k in range(7):
+        c.line(ox - 70, horizon - 20 + k * 55, ox + 70, horizon - 20 + k * 55, shade(stone, 0.7), 2, 0.6)
+    c.rect(ox - 18, horizon + 60, 36, 60, "#ffd870", rx=14)
+    c.rect(ox - 95, horizon + 340, 190, 14, shade(stone, 0.6), rx=3)
+    c.ellipse(ox, horizon + 354, 78, 70, shade(stone, 1.15))
+    c.rect(ox - 78, horizon + 340, 156, 14, shade(stone, 1.15))
+    c.poly([(ox - 10, horizon + 360), (ox + 10, horizon + 360), (ox + 30, horizon + 424), (ox + 8, horizon + 430)],
+           "#1a1a2a")
+    c.rect(ox - 95, horizon + 190, 50 if ox > W / 2 else 190, 10, shade(stone, 0.6), rx=3)
+    roofs.append(("shelf", ox - 88, ox + 88, horizon + 354, 120, 0.6, "roof"))
+    tx = W - 200 if ox < W / 2 else 200
+    c.rect(tx - 22, horizon - 90, 44, 360, "#1c1c2c")
+    for k, (dx, dy) in enumerate(((-130, 330), (120, 380), (-60, 460), (90, 250))):
+        c.line(tx, horizon + 120 + k * 40, tx + dx, horizon + dy, "#1c1c2c", 14 - k * 2)
+    for _ in range(9):
+        c.ellipse(tx + rng.uniform(-150, 150), horizon + rng.uniform(300, 520), rng.uniform(60, 95),
+                  rng.uniform(50, 70), mix("#1c2a2c", p[1], rng.uniform(0.05, 0.25)))
+    tree = canopy(tx - 170, horizon + 290, tx + 170, horizon + 560, 0.5, 0.7)
     tufts(c, rng, 0, 20, W, horizon - 100, mix(p[3], "#6a7aaa", 0.45), 40)
     # A bench and a path where the stargazers sit.
     bx = rng.uniform(100, 700)
@@ -872,9 +907,9 @@ def night(c, rng, theme, variant):
     c.rect(bx, 200, 260, 14, "#5a4030", rx=4)
     c.rect(bx + 20, 90, 14, 70, "#3a2a20")
     c.rect(bx + 226, 90, 14, 70, "#3a2a20")
-    return [("float", 30, horizon + 100, W - 30, H - 60, 1.6, 0.95),
-            ("area", 20, 20, W - 20, horizon - 80, 1.6, 1.0, 0.8),
-            ("shelf", bx + 10, bx + 250, 214, 120, 0.3)]
+    return roofs + [tree, ("float", 30, horizon + 100, W - 30, H - 60, 1.6, 0.95),
+                    ("area", 20, 20, W - 20, horizon - 80, 1.6, 1.0, 0.8, "ground"),
+                    ("shelf", bx + 10, bx + 250, 214, 120, 0.3)]
 
 
 def underwater(c, rng, theme, variant):
@@ -892,12 +927,51 @@ def underwater(c, rng, theme, variant):
         c.ellipse(x, rng.uniform(260, 400), rng.uniform(70, 140), rng.uniform(50, 90), "#4a5a6a")
     for _ in range(10):
         x = rng.uniform(20, W - 20)
-        h = rng.uniform(180, 380)
+        h = rng.uniform(240, 640)
         col = rng.choice(["#2a8a5a", "#3aa06a", "#1f6a4a"])
         sway = rng.uniform(-40, 40)
         c.poly([(x - 14, 380), (x + 14, 380), (x + sway + 6, 380 + h), (x + sway - 6, 380 + h)], col, 0.9)
-    return [("float", 30, 480, W - 30, H - 60, 2.0, 0.95),
-            ("area", 20, 20, W - 20, 400, 2.6, 1.0, 0.85)]
+        for k in range(int(h / 90)):
+            ly = 420 + k * 90
+            side = 1 if k % 2 else -1
+            lx = x + sway * (ly - 380) / h
+            c.ellipse(lx + side * 22, ly, 24, 9, col, 0.85)
+    # A wreck lying on the seabed, its broken mast still standing; and a reef of rock rising on the
+    # other side. Their decks and ledges hold what crawls or lies there.
+    zones = []
+    wx = rng.choice([40, 560])
+    wood = "#4a3a30"
+    c.poly([(wx, 390), (wx + 480, 380), (wx + 440, 560), (wx + 60, 600)], wood)
+    c.poly([(wx + 60, 600), (wx + 440, 560), (wx + 450, 580), (wx + 60, 620)], shade(wood, 1.3))
+    for k in range(5):
+        c.line(wx + 20 + k * 10, 420 + k * 36, wx + 460 - k * 6, 410 + k * 32, shade(wood, 0.7), 3, 0.7)
+    c.ellipse(wx + 180, 470, 30, 24, "#1a2a30")
+    c.ellipse(wx + 320, 460, 30, 24, "#1a2a30")
+    zones.append(("shelf", wx + 80, wx + 420, 600, 150, 0.9, "wreck"))
+    mx = wx + 250
+    c.poly([(mx - 10, 590), (mx + 10, 590), (mx + 70, 1140), (mx + 50, 1142)], shade(wood, 1.1))
+    c.poly([(mx - 70, 930), (mx + 150, 960), (mx + 148, 974), (mx - 72, 944)], shade(wood, 1.1))
+    c.rect(mx + 10, 1040, 100, 36, shade(wood, 1.2), rx=4)
+    zones.append(("shelf", mx + 16, mx + 104, 1076, 90, 0.3, "wreck"))
+    zones.append(("rail", mx - 60, mx + 140, 944, 110, 0.3, "rigging"))
+    rx = 820 if wx < 500 else 260
+    stone = "#3a4a5a"
+    c.poly([(rx - 200, 380), (rx - 150, 650), (rx - 170, 700), (rx - 90, 880), (rx + 60, 900), (rx + 150, 700),
+            (rx + 130, 640), (rx + 200, 380)], stone)
+    for _ in range(14):
+        c.ellipse(rx + rng.uniform(-170, 160), rng.uniform(400, 860), rng.uniform(16, 40), rng.uniform(10, 26),
+                  shade(stone, rng.uniform(0.8, 1.25)), 0.8)
+    for y0, x0, x1 in ((650, rx - 150, rx + 130), (880, rx - 90, rx + 60)):
+        c.rect(x0 - 10, y0 - 12, x1 - x0 + 20, 14, shade(stone, 1.35), rx=5)
+        # Coral fans grow on the ledge, behind what lies on it.
+        for k in range(int((x1 - x0) / 46)):
+            fx = x0 + 20 + k * 46 + rng.uniform(-8, 8)
+            col = rng.choice(["#e8706a", "#f2a05a", "#c85a9a"])
+            for a in (-0.5, 0.0, 0.5):
+                c.line(fx, y0, fx + math.sin(a) * 30, y0 + math.cos(a) * 34, col, 5, 0.8)
+        zones.append(("shelf", x0, x1, y0, 140, 0.5, "wreck"))
+    return zones + [("float", 30, 480, W - 30, H - 60, 2.0, 0.95),
+                    ("area", 20, 20, W - 20, 400, 2.6, 1.0, 0.85, "ground")]
 
 
 def park(c, rng, theme, variant):
@@ -931,6 +1005,35 @@ def park(c, rng, theme, variant):
         c.rect(bx + 20, 220, 16, 80, "#4a4a4a")
         c.rect(bx + 264, 220, 16, 80, "#4a4a4a")
         zones.append(("shelf", bx + 10, bx + 290, 324, 160, 0.6))
+        # The goal's net catches balls; a scoreboard stands behind it.
+        zones.append(("hang", gx + 24, horizon - 108, gx + 276, horizon + 40, 0.5, 0.6, "net"))
+        for lx in range(int(gx) + 24, int(gx) + 288, 24):
+            c.line(lx, horizon - 108, lx, horizon + 48, "#ffffff", 2, 0.4)
+        for ly in range(int(horizon) - 96, int(horizon) + 48, 24):
+            c.line(gx + 12, ly, gx + 288, ly, "#ffffff", 2, 0.4)
+        c.rect(gx + 70, horizon + 60, 12, 160, "#4a4a4a")
+        c.rect(gx + 218, horizon + 60, 12, 160, "#4a4a4a")
+        c.rect(gx + 40, horizon + 150, 220, 110, "#24303a", rx=6)
+        for k in range(2):
+            c.rect(gx + 64 + k * 108, horizon + 176, 64, 60, "#3a4a56", rx=4)
+            c.rect(gx + 80 + k * 108, horizon + 186, 32, 40, "#f2c14a", 0.9, rx=3)
+        zones.append(("shelf", gx + 46, gx + 254, horizon + 262, 100, 0.2, "perch"))
+        # Stands along the far side, rows rising to the sky, pennants on a line over them.
+        sx0 = 600 if gx < 500 else 40
+        sx1 = sx0 + 440
+        trees = [t for t in trees if t[3] < sx0 - 20 or t[1] > sx1 + 20]
+        for k in range(5):
+            y0 = horizon - 100 + k * 70
+            c.rect(sx0 + k * 6, y0, sx1 - sx0 - k * 12, 70, shade("#8a96a8", 1.0 - k * 0.05))
+            c.rect(sx0 + k * 6, y0 + 58, sx1 - sx0 - k * 12, 12, ["#d8423a", "#3a6aaa", "#f2c14a"][k % 3])
+            zones.append(("shelf", sx0 + k * 6 + 10, sx1 - k * 6 - 10, y0 + 70, 100, 0.35, "stands"))
+        c.rect(sx0 + 20, horizon + 250, 10, 150, "#4a4a4a")
+        c.rect(sx1 - 30, horizon + 250, 10, 150, "#4a4a4a")
+        c.line(sx0 + 25, horizon + 390, sx1 - 25, horizon + 390, "#4a4a4a", 3)
+        for k in range(10):
+            px = sx0 + 40 + k * 38
+            c.poly([(px, horizon + 388), (px + 30, horizon + 388), (px + 15, horizon + 350)],
+                   ["#d8423a", "#ffffff", "#3a6aaa"][k % 3])
     else:
         bx, by = rng.uniform(120, 420), rng.uniform(200, 320)
         pts = [(bx, by), (bx + 560, by - 40), (bx + 600, by + 240), (bx + 40, by + 270)]
@@ -949,7 +1052,7 @@ def park(c, rng, theme, variant):
             a2 = (pts[0][0] + (pts[3][0] - pts[0][0]) * (t + 0.07), pts[0][1] + (pts[3][1] - pts[0][1]) * (t + 0.07))
             b2 = (pts[1][0] + (pts[2][0] - pts[1][0]) * (t + 0.07), pts[1][1] + (pts[2][1] - pts[1][1]) * (t + 0.07))
             c.poly([a, b, b2, a2], p[4], 0.45)
-    return zones + trees + [("area", 20, 20, W - 20, horizon - 60, 4.0, 1.0, 0.62),
+    return zones + trees + [("area", 20, 20, W - 20, horizon - 60, 4.0, 1.0, 0.62, "ground"),
                             ("float", 40, horizon + 150, W - 40, H - 80, 1.4, 0.8)]
 
 
@@ -961,9 +1064,16 @@ def winter(c, rng, theme, variant):
         r = rng.uniform(2, 5)
         c.ellipse(rng.uniform(0, W), rng.uniform(horizon, H), r, r, "#ffffff", 0.8)
     hills(c, rng, horizon + 80, 50, "#dfe9f2")
+    firs = []
     for _ in range(9):
-        conifer(c, rng.uniform(0, W), horizon - 10, rng.uniform(200, 320), "#2f5a4a", snow="#ffffff")
+        x, h = rng.uniform(0, W), rng.uniform(200, 320)
+        conifer(c, x, horizon - 10, h, "#2f5a4a", snow="#ffffff")
+        firs.append((x, h))
     cx = rng.choice([100, 680])
+    # The firs' boughs hold birds and, on a festive board, ornaments; not the firs behind the cabin.
+    boughs = [("hang", max(20, x - 0.22 * h), horizon - 10 + 0.22 * h, min(W - 20, x + 0.22 * h),
+               horizon - 10 + 0.8 * h, 0.3, 0.6, "fir")
+              for x, h in firs if not cx - 0.2 * h < x < cx + 300 + 0.2 * h]
     c.rect(cx, horizon - 40, 300, 220, "#8a5a3a")
     for k in range(6):
         c.line(cx, horizon - 20 + k * 36, cx + 300, horizon - 20 + k * 36, "#6a4a2a", 4)
@@ -977,8 +1087,8 @@ def winter(c, rng, theme, variant):
                   "#b8c8d8", 0.5)
     # A frozen pond.
     c.ellipse(rng.uniform(300, 780), rng.uniform(180, 320), 260, 70, c.vgrad(["#8ab8d8", "#c8e0f0"], 110, 390), 0.9)
-    return [("area", 20, 20, W - 20, horizon - 110, 4.0, 1.0, 0.62),
-            ("float", 40, horizon + 160, W - 40, H - 80, 1.4, 0.7)]
+    return boughs + [("area", 20, 20, W - 20, horizon - 110, 4.0, 1.0, 0.62, "ground"),
+                     ("float", 40, horizon + 160, W - 40, H - 80, 1.4, 0.7)]
 
 
 def circus(c, rng, theme, variant):
@@ -1020,9 +1130,9 @@ def circus(c, rng, theme, variant):
         c.rect(sx, 390, 240, 16, p[3], rx=3)
         zones.append(("shelf", sx + 10, sx + 230, 406, 170, 0.6))
     # Balloons and stars tied on the bunting, masks and drums on the big top's rim.
-    return zones + [("area", 20, 20, W - 20, horizon - 80, 4.0, 1.0, 0.65),
+    return zones + [("area", 20, 20, W - 20, horizon - 80, 4.0, 1.0, 0.65, "ground"),
                     ("rail", 30, W - 30, H - 52, 120, 1.2, "bunting"),
-                    ("rail", tx - 400, tx + 400, horizon + 236, 130, 1.0, "bunting"),
+                    ("rail", tx - 400, tx + 400, horizon + 236, 130, 1.0, "big-top"),
                     ("float", 40, horizon + 320, tx - 320, H - 200, 0.6, 0.7),
                     ("float", tx + 320, horizon + 320, W - 40, H - 200, 0.6, 0.7)]
 
@@ -1039,21 +1149,58 @@ def harbour(c, rng, theme, variant):
         y = 440 + k * 42
         for x in range(int(rng.uniform(0, 80)), W, 160):
             c.line(x, y, x + 60, y, "#ffffff", 3, 0.35)
-    lx = rng.choice([120, 900])
-    c.rect(lx - 30, horizon - 40, 60, 240, "#f4efe6")
-    for k in range(3):
-        c.rect(lx - 30, horizon + k * 70, 60, 30, "#c0392b")
-    c.poly([(lx - 40, horizon + 200), (lx + 40, horizon + 200), (lx, horizon + 260)], "#3a3a3a")
-    c.ellipse(lx, horizon + 215, 14, 14, "#ffe890")
+    gulls(c, rng, horizon + 100, H - 80, 7)
+    # A lighthouse at the pier's end, its gallery high over the water; a tall ship moored on the
+    # other side, things hanging from its yards and a lookout's things in its crow's nest.
+    lx = rng.choice([150, 930])
+    c.rect(lx - 55, 380, 110, 640, "#f4efe6")
+    for k in range(4):
+        c.rect(lx - 55, 470 + k * 140, 110, 60, "#c0392b")
+    c.rect(lx - 85, 1010, 170, 16, "#3a3a3a", rx=3)
+    for k in range(7):
+        c.line(lx - 80 + k * 26.5, 1026, lx - 80 + k * 26.5, 1056, "#3a3a3a", 3)
+    c.rect(lx - 85, 1052, 170, 6, "#3a3a3a")
+    c.rect(lx - 40, 1026, 80, 80, "#fff2b0")
+    c.poly([(lx - 55, 1106), (lx + 55, 1106), (lx, 1170)], "#3a3a3a")
+    zones = [("shelf", lx - 78, lx + 78, 1026, 110, 0.5, "gallery")]
+    sx = 640 if lx < W / 2 else 60
+    hull = "#5a3a2a"
+    c.poly([(sx - 20, 560), (sx + 400, 560), (sx + 360, 430), (sx + 20, 430)], hull)
+    c.rect(sx - 20, 548, 420, 14, "#e0c890")
+    for k in range(5):
+        c.ellipse(sx + 50 + k * 75, 510, 12, 12, "#2a1a10")
+    for k, mast in enumerate((sx + 110, sx + 290)):
+        top = 1240 - k * 60
+        c.rect(mast - 8, 560, 16, top - 560, "#6a4a2a")
+        c.line(sx - 20, 560, mast, top, "#4a3a2a", 2, 0.8)
+        c.line(sx + 400, 560, mast, top, "#4a3a2a", 2, 0.8)
+        for yard in (820, 1090 - k * 50):
+            c.rect(mast - 110, yard - 6, 220, 12, "#6a4a2a", rx=4)
+            c.ellipse(mast, yard - 22, 100, 18, "#efe4cc")
+            zones.append(("rail", mast - 105, mast + 105, yard - 30, 110, 0.45, "rigging"))
+        c.rect(mast - 40, top - 90, 80, 40, "#6a4a2a", rx=4)
+        zones.append(("shelf", mast - 36, mast + 36, top - 50, 90, 0.2, "gallery"))
+    c.poly([(sx + 290, 1180), (sx + 380, 1160), (sx + 290, 1140)], "#1a1a1a")
     # The pier.
     c.rect(0, 0, W, 440, c.vgrad([shade(p[2], 0.7), shade(p[2], 1.05)], 0, 440))
     for y in range(20, 440, 44):
         c.line(0, y, W, y, shade(p[2], 0.55), 3, 0.7)
     for x in range(60, W, 220):
         c.rect(x, 380, 30, 120, shade(p[2], 0.6), rx=6)
-    return [("area", 20, 20, W - 20, 400, 4.0, 1.0, 0.8),
-            ("water", 40, 480, W - 40, horizon - 60, 0.6, 0.75),
-            ("float", 40, horizon + 150, W - 40, H - 80, 0.8, 0.7)]
+    # Crates stacked on the quay, things on top of them.
+    qx = W / 2 - 150 + (80 if lx < W / 2 else -80)
+    for k in range(3):
+        c.rect(qx + k * 100, 300, 96, 96, "#a8783a", rx=3)
+        c.line(qx + k * 100, 300, qx + k * 100 + 96, 396, "#7a5222", 4)
+        c.line(qx + k * 100 + 96, 300, qx + k * 100, 396, "#7a5222", 4)
+    c.rect(qx + 50, 396, 196, 96, "#b8884a", rx=3)
+    zones.append(("shelf", qx + 56, qx + 240, 492, 120, 0.4, "quay"))
+    # Boats on the water before the ship, and on the open water between it and the lighthouse.
+    wx0, wx1 = (lx + 70, sx - 30) if lx < W / 2 else (sx + 430, lx - 70)
+    return zones + [("area", 20, 20, W - 20, 380, 2.2, 1.0, 0.8, "ground"),
+                    ("water", 40, 470, W - 40, 540, 0.15, 0.75),
+                    ("water", wx0, 580, wx1, horizon - 60, 0.25, 0.75),
+                    ("float", 40, horizon + 150, W - 40, H - 80, 0.8, 0.7)]
 
 
 PAINTERS = {"room": room, "garden": garden, "forest": forest, "beach": beach, "market": market,

@@ -133,7 +133,7 @@ THEMES = {
                  "polar-bear", "evergreen-tree", "ice", "ice-hockey", "curling-stone",
                  "pine-decoration", "cookie", "deer", "socks",
                  "snowman-without-snow", "cloud-with-snow", "ribbon", "sparkles", "fox", "rabbit", "bird",
-                 "boar"],
+                 "boar", "owl", "blackbird"],
     },
     "laboratory": {
         "scene": "room", "furniture": "lab",
@@ -179,7 +179,7 @@ THEMES = {
     "circus": {
         "scene": "circus",
         "palette": ["#2b1f4a", "#5a2f6e", "#c8423a", "#f2c14a", "#f6e6c0"],
-        "pool": ["circus-tent", "ferris-wheel", "roller-coaster", "carousel-horse", "balloon",
+        "pool": ["carousel-horse", "balloon", "ribbon", "red-paper-lantern",
                  "popcorn", "ticket", "admission-tickets", "performing-arts", "lion", "elephant",
                  "monkey", "seal", "unicorn", "lollipop", "candy", "top-hat", "magic-wand", "drum",
                  "trumpet", "party-popper", "bullseye", "crown", "star", "soft-ice-cream",
@@ -192,7 +192,8 @@ THEMES = {
                  "coin", "gem-stone", "crown", "key", "old-key", "crossed-swords", "dagger",
                  "skull-and-crossbones", "parrot", "scroll", "telescope", "ring-buoy", "oil-drum",
                  "hook", "knot", "candle", "chains", "crab", "fish", "locked", "fishing-pole",
-                 "bottle-with-popping-cork", "passenger-ship", "motor-boat", "canoe", "seal"],
+                 "bottle-with-popping-cork", "passenger-ship", "motor-boat", "canoe", "seal", "bird",
+                 "package", "bucket"],
     },
     "haunted": {
         "scene": "room", "furniture": "haunted",
@@ -283,12 +284,19 @@ HANG = {
     "toys": {"kite", "yo-yo", "balloon", "drum", "guitar", "trumpet", "crown", "magic-wand", "ribbon",
              "skateboard", "top-hat", "bucket", "maracas", "badminton"},
     # In a tree's leaves: what lives, nests or grows there.
-    "canopy": {"bird", "owl", "blackbird", "parrot", "nest-with-eggs", "chipmunk", "monkey", "butterfly",
+    "canopy": {"bird", "owl", "blackbird", "bat", "parrot", "nest-with-eggs", "chipmunk", "monkey", "butterfly",
                "honeybee", "lady-beetle", "red-apple", "green-apple", "pear", "peach", "cherries", "chestnut",
                "coconut", "blossom", "cherry-blossom", "maple-leaf", "leaf-fluttering-in-wind", "beetle"},
     # On a circus's bunting line and the big top's rim: what is tied on by a string or a loop.
-    "bunting": {"balloon", "star", "performing-arts", "bullseye", "drum", "trumpet", "party-popper",
-                "ticket", "admission-tickets"},
+    "bunting": {"balloon", "star", "ribbon", "red-paper-lantern"},
+    # Round the big top's rim: its decorations, a mask or a drum on a loop, and what a line holds.
+    "big-top": {"balloon", "star", "ribbon", "red-paper-lantern", "performing-arts", "drum"},
+    # In a fir's snowy boughs: birds, and on a festive board the ornaments tied on.
+    "fir": {"bird", "owl", "blackbird", "bell", "ribbon"},
+    # From a ship's yards and rigging, and a quay's crane: flags, rope, buoys, what a hook holds.
+    "rigging": {"pirate-flag", "ring-buoy", "knot", "chains", "hook", "bucket", "parrot"},
+    # Caught in a goal's net.
+    "net": {"soccer-ball", "volleyball", "basketball", "rugby-football", "american-football"},
     # On a music room's wall hooks: instruments by their necks or straps, headphones, a horn.
     "instruments": {"guitar", "violin", "banjo", "headphone", "trumpet", "saxophone", "postal-horn", "drum",
                     "long-drum", "accordion", "flute", "maracas", "bell", "megaphone", "microphone",
@@ -300,6 +308,24 @@ SIT = {
     "perch": {"bird", "blackbird", "owl", "parrot", "cat", "rooster", "chicken", "baby-chick", "hatching-chick",
               "snail", "lady-beetle", "butterfly", "honeybee", "potted-plant", "egg", "basket", "bucket",
               "pumpkin", "duck", "frog"},
+    # A barn's hay loft: who sleeps or nests in the hay, and what is stored up there.
+    "loft": {"cat", "mouse", "owl", "bird", "chicken", "rooster", "hatching-chick", "baby-chick", "egg", "basket",
+             "bucket", "sheaf-of-rice", "rabbit"},
+    # Rooftops and a tower's gallery at night: who climbs or roosts there, and a stargazer's things.
+    "roof": {"cat", "black-cat", "owl", "blackbird", "bat", "raccoon", "telescope", "candle", "hot-beverage"},
+    # A wreck's decks and a reef's ledges: what crawls or lies there.
+    "wreck": {"crab", "lobster", "octopus", "shrimp", "spiral-shell", "oyster", "coral", "anchor", "chains",
+              "amphora", "money-bag", "coin", "gem-stone", "crown", "old-key", "skull", "bone", "dagger",
+              "ring", "trident-emblem", "diving-mask", "turtle"},
+    # A ship's crow's nest, a lighthouse's gallery: a lookout's things, and birds that land there.
+    "gallery": {"parrot", "bird", "telescope", "compass", "candle", "ring-buoy", "pirate-flag"},
+    # A warehouse's loading floors over the quay: cargo and a docker's gear.
+    "quay": {"oil-drum", "package", "bucket", "money-bag", "chains", "knot", "ring-buoy", "fishing-pole", "anchor",
+             "bottle-with-popping-cork", "bird"},
+    # A stadium's stands: what fans leave on the rows.
+    "stands": {"billed-cap", "megaphone", "t-shirt", "shorts", "socks", "running-shoe", "soccer-ball",
+               "basketball", "volleyball", "baseball", "softball", "tennis", "rugby-football", "american-football",
+               "stopwatch", "trophy", "sports-medal", "1st-place-medal", "boxing-glove", "bird"},
     "mesa": {"cactus", "camel", "two-hump-camel", "lizard", "snake", "scorpion", "rock", "skull", "bone",
              "tent", "palm-tree", "beetle"},
 }
@@ -326,6 +352,14 @@ FLOOR = {
     "bakery": {"coconut", "chestnut", "peanuts", "honey-pot", "egg", "bread", "baguette-bread", "pretzel",
                "glass-of-milk", "teapot", "flatbread"},
 }
+
+# What is only ever seen in the sky or strung up: never lying on the ground or standing on a ledge.
+ALOFT = {"star", "glowing-star", "comet", "sparkles", "cloud", "cloud-with-snow", "snowflake", "sun", "crescent-moon",
+         "full-moon", "first-quarter-moon", "last-quarter-moon", "new-moon", "waxing-crescent-moon",
+         "waning-gibbous-moon", "red-paper-lantern"}
+
+# Boats: on water, never on a pier or the sand.
+BOATS = {"ship", "sailboat", "canoe", "motor-boat", "passenger-ship", "speedboat", "ferry"}
 
 # Pictures that swim or drift in water scenes; everything else there lies on the bottom.
 SWIMMERS = {"tropical-fish", "fish", "blowfish", "octopus", "squid", "jellyfish", "shark", "dolphin", "whale",

@@ -63,8 +63,8 @@ function(hf_web_program)
         -sSTACK_SIZE=4194304 -sDEFAULT_PTHREAD_STACK_SIZE=1048576
         -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
         -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0 -sMODULARIZE=0
-        -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ENV,ccall,cwrap,UTF8ToString
-        -sEXPORTED_FUNCTIONS=_main,_qq_object_rect,_qq_screen_info
+        -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ENV,ccall,cwrap,UTF8ToString,stringToUTF8,lengthBytesUTF8
+        -sEXPORTED_FUNCTIONS=_main,_qq_object_rect,_qq_screen_info,_qq_content_placed,_qq_text_width
         # SHELL: keeps CMake from merging the repeated switch.
         "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/engine/platform/web/storage.js"
         "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/engine/platform/web/content.js")

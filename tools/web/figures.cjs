@@ -1,6 +1,8 @@
 // The browser build's figures: bytes downloaded (as sent, gzip) before the first frame and in all
-// (once the background content is in), the time to the first frame and to all the content, and the
-// median time of a frame's work on level 1 (real clock).
+// (once the background content is in; a package loaded only when asked is not asked for by level
+// 1 in English), the time to the first frame and to all the content, and the median time of a
+// frame's work on level 1 (real clock). NET=4g or NET=3g throttles the page's network (the
+// DevTools protocol's emulation: 9 Mbit/s down, 60 ms round trip; 1.6 Mbit/s, 150 ms).
 // Run by tools/web/figures inside the toolchain chroot.
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
@@ -22,6 +24,14 @@ const puppeteer = require(process.env.PUPPETEER);
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1 });
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
+  const nets = { '4g': [9e6, 60], '3g': [1.6e6, 150] };
+  const net = nets[process.env.NET || ''];
+  if (net) {
+    await cdp.send('Network.emulateNetworkConditions', {
+      offline: false, latency: net[1], downloadThroughput: net[0] / 8, uploadThroughput: net[0] / 8 });
+  }
+  const requested = [];
+  cdp.on('Network.requestWillBeSent', (e) => requested.push(e.request.url.replace(/^.*\//, '')));
   let bytes = 0;
   cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
   const t0 = Date.now();
@@ -32,7 +42,9 @@ const puppeteer = require(process.env.PUPPETEER);
   const firstFrameMs = Date.now() - t0;
   const before = bytes;
   // The rest of the content comes in the background; the total counts it once it is all in.
-  const allIn = () => page.evaluate(() => Module.qqContent.packages.every((p) => p.state === 'ready'));
+  const firstFiles = requested.slice();
+  const allIn = () => page.evaluate(() => Module.qqContent.packages.every(
+    (p) => p.state === 'ready' || (p.load === 'asked' && p.state === 'waiting')));
   while (!(await allIn())) await new Promise((r) => setTimeout(r, 50));
   const contentMs = Date.now() - t0;
   await new Promise((r) => setTimeout(r, 5000));
@@ -41,6 +53,8 @@ const puppeteer = require(process.env.PUPPETEER);
   await new Promise((r) => setTimeout(r, 5000));
   const i = await info();
   const interval = (Date.now() - at) / (i.frames - a.frames);
+  console.log(`network ${process.env.NET || 'loopback, not throttled'}`);
+  console.log(`files_before_first_frame ${firstFiles.filter((f) => /\.(data|json|js|wasm)$/.test(f)).join(' ')}`);
   console.log(`download_before_first_frame_bytes ${before}`);
   console.log(`download_total_bytes ${bytes}`);
   console.log(`first_frame_ms ${firstFrameMs}`);

@@ -1,9 +1,11 @@
 """Packs the page's files into content packages: each package is one .data file (the files one after
 another) and the manifest packages.json lists every package's files with their place in it. The
-page loads the "first" packages before the game starts and the others in the background (or at once
-when a screen asks for them): see engine/platform/web/content.js.
+page loads a package before the game starts ("first", the default), in the background once it
+draws (--background, in the order given here) or only when a screen asks for it (--asked; first
+too when the player's language is one of its --locales): see engine/platform/web/content.js.
 
-    python3 pack.py OUT PACKAGE=SOURCE@DEST[,SOURCE@DEST...] ... [--later PACKAGE ...]
+    python3 pack.py OUT PACKAGE=SOURCE@DEST[,SOURCE@DEST...] ... [--background PACKAGE ...]
+        [--asked PACKAGE ...] [--locales PACKAGE=LANG,LANG ...]
 
 A SOURCE folder is packed whole, less what another package claims under it (the longest claim wins).
 """
@@ -28,8 +30,15 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("out")
     parser.add_argument("packages", nargs="+", help="NAME=SOURCE@DEST[,SOURCE@DEST...]")
-    parser.add_argument("--later", nargs="*", default=[], help="packages loaded after the game starts")
+    parser.add_argument("--background", nargs="*", default=[], help="packages loaded after the game draws")
+    parser.add_argument("--asked", nargs="*", default=[], help="packages loaded when a screen asks")
+    parser.add_argument("--locales", nargs="*", default=[], help="PACKAGE=LANG,LANG: asked packages "
+                        "loaded first for players of those languages")
     args = parser.parse_args()
+    locales = {}
+    for spec in args.locales:
+        name, _, languages = spec.partition("=")
+        locales[name] = [lang for lang in languages.split(",") if lang]
 
     claims = []  # (dest, package)
     for spec in args.packages:
@@ -52,6 +61,13 @@ def main():
     for _, _, name in claims:
         if name not in order:
             order.append(name)
+    for name in args.background + args.asked + list(locales):
+        if name not in order:
+            print(f"pack.py: no package {name}", file=sys.stderr)
+            return 1
+    # The manifest lists the first packages, then the background ones in their order, then the rest.
+    rank = {name: i for i, name in enumerate(args.background)}
+    order.sort(key=lambda name: (name in args.asked, rank.get(name, -1)))
     files = {name: [] for name in order}
     seen = set()
     for source, dest, name in claims:
@@ -74,9 +90,12 @@ def main():
                 data.write(body)
                 entries.append([target, at, at + len(body)])
                 at += len(body)
-        manifest["packages"].append({"name": name, "file": name + ".data", "bytes": at,
-                                     "later": name in args.later, "files": entries})
-        print(f"[web] package {name}: {len(entries)} files, {at} bytes", file=sys.stderr)
+        load = "asked" if name in args.asked else "background" if name in rank else "first"
+        package = {"name": name, "file": name + ".data", "bytes": at, "load": load, "files": entries}
+        if name in locales:
+            package["locales"] = locales[name]
+        manifest["packages"].append(package)
+        print(f"[web] package {name} ({load}): {len(entries)} files, {at} bytes", file=sys.stderr)
     with open(os.path.join(args.out, "packages.json"), "w") as f:
         json.dump(manifest, f, separators=(",", ":"))
     return 0

@@ -2,7 +2,9 @@
 
 Cross-origin isolation (COOP/COEP) lets the page use shared memory, which the game's threads need;
 with --no-isolation the headers are left out, to see the page's message for that case. Files are
-sent gzip-compressed when the browser accepts it (what a real host does), cached in memory.
+sent gzip-compressed when the browser accepts it (what a real host does), cached in memory, in
+pieces as a real host streams them. --hold FILE (for the browser test) sends the first half of
+that file's body, then waits until /release-hold is asked for, so a page can be seen mid-download.
 """
 import argparse
 import functools
@@ -10,10 +12,13 @@ import gzip
 import http.server
 import os
 import sys
+import threading
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     isolation = True
+    hold = None
+    released = threading.Event()
     gz_cache = {}
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream"}
@@ -24,6 +29,27 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()
+
+    def do_GET(self):
+        if self.hold and self.path == "/release-hold":
+            self.released.set()
+            self.send_response(204)
+            self.end_headers()
+            return
+        super().do_GET()
+
+    def copyfile(self, source, outputfile):
+        held = self.hold and os.path.basename(self.translate_path(self.path)) == self.hold
+        data = source.read()
+        pieces = [data[i:i + 65536] for i in range(0, len(data), 65536)]
+        try:
+            for at, piece in enumerate(pieces):
+                if held and at == len(pieces) // 2:
+                    outputfile.flush()
+                    self.released.wait()
+                outputfile.write(piece)
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the page went (a reload, a closed tab) while its download came
 
     def send_head(self):
         path = self.translate_path(self.path)
@@ -66,8 +92,10 @@ def main():
     parser.add_argument("folder")
     parser.add_argument("port", nargs="?", type=int, default=8080)
     parser.add_argument("--no-isolation", action="store_true")
+    parser.add_argument("--hold", metavar="FILE", help="hold this file's download halfway until /release-hold")
     args = parser.parse_args()
     Handler.isolation = not args.no_isolation
+    Handler.hold = args.hold
     handler = functools.partial(Handler, directory=args.folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
     print(f"serving {args.folder} at http://127.0.0.1:{server.server_address[1]}/", flush=True)

@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/host/App.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/TextRaster.h"
 #include "engine/ui/UISystem.h"
 
 namespace eng::web {
@@ -131,5 +132,16 @@ EMSCRIPTEN_KEEPALIVE const char* qq_screen_info() {
         static_cast<long long>(eng::web::gApp ? eng::Time::frameCount() : 0), eng::web::MedianFrameMs());
     out = text;
     return out.c_str();
+}
+
+// How wide a text is laid out on one line at a pixel size, regular or bold: the page's test
+// compares the browser's text with the desktop's.
+EMSCRIPTEN_KEEPALIVE double qq_text_width(const char* utf8, int pixelSize, int bold) {
+    if (!utf8) return 0;
+    eng::TextStyle style;
+    style.fontSize = pixelSize;
+    style.bold = bold != 0;
+    style.wrap = false;
+    return eng::TextRaster::Measure(utf8, style, 0).x;
 }
 }

@@ -94,6 +94,11 @@ class PlacementRules(unittest.TestCase):
             self.assertGreaterEqual(len(high), max(3, 0.04 * len(clutter)),
                                     "board %d (%s): %d of %d pieces in the top quarter"
                                     % (board, lay["theme"], len(high), len(clutter)))
+            # Not a heap on the ground under an empty sky: a quarter of the pieces in the top half.
+            upper = [o for o in clutter if o["y"] > mb.H / 2]
+            self.assertGreaterEqual(len(upper), 0.25 * len(clutter),
+                                    "board %d (%s): %d of %d pieces in the top half"
+                                    % (board, lay["theme"], len(upper), len(clutter)))
             # Up there a thing flies, lives in a tree's leaves, hangs from a line or sits on a ledge.
             for o in high + [o for o in lay["items"] if o["y"] > top]:
                 zone = o["zone"]
@@ -105,6 +110,14 @@ class PlacementRules(unittest.TestCase):
                     self.assertIn(o["pic"], themes.SIT[zone[6]], "board %d: %s on a %s" % (board, o["pic"], zone[6]))
                 else:
                     self.assertIn(zone[0], ("shelf", "area"), "board %d: %s in a %s" % (board, o["pic"], zone[0]))
+
+    def test_stars_and_boats_stay_off_the_ground(self):
+        for board in OUTDOORS:
+            lay = layout(board)
+            for o in pieces(board):
+                if o["zone"][0] in ("area", "shelf"):
+                    self.assertNotIn(o["pic"], themes.ALOFT | themes.BOATS,
+                                     "board %d (%s): %s on the %s" % (board, lay["theme"], o["pic"], o["zone"][0]))
 
 
 if __name__ == "__main__":

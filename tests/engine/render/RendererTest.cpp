@@ -212,5 +212,25 @@ TEST_F(RendererTest, WritePngRoundTripsThroughImgLoad) {
     EXPECT_EQ(errors.errors, 2);
 }
 
+// The software GL driver bins a frame's triangles into megabytes of small blocks and frees them at
+// the frame's end; with the renderer open they stay with the process instead of being given back
+// and faulted in again next frame. Only glibc's own allocator keeps a heap this way.
+TEST_F(RendererTest, AFramesWorthOfSmallBlocksStaysWithTheHeapOnceFreed) {
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the allocator is not glibc's";
+#else
+    std::vector<void*> blocks;
+    const char* before = static_cast<const char*>(sbrk(0));
+    for (int i = 0; i < 128; ++i) {  // 8 MB in 64 KB blocks, below the size mapped on its own
+        blocks.push_back(std::malloc(64 << 10));
+        std::memset(blocks.back(), 1, 64 << 10);
+    }
+    const char* grown = static_cast<const char*>(sbrk(0));
+    ASSERT_GE(grown - before, 4 << 20) << "the blocks did not come from the heap's top";
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
+    EXPECT_EQ(static_cast<const char*>(sbrk(0)), grown) << "the heap was given back";
+#endif
+}
+
 }  // namespace
 }  // namespace eng

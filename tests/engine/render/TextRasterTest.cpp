@@ -208,6 +208,22 @@ TEST(TextLayoutNoVideo, MeasureMatchesWrappingAndLineSpacing) {
     EXPECT_EQ(TextRaster::Measure("", style, 100), Vec2(0, 0));
 }
 
+// The CJK face has no bold file: its bold is synthesised, each glyph a little thicker, but laid out
+// at the font's own advances (the browser's build is made to lay it out the same way), so bold
+// Chinese is as wide as regular but for the last glyph's overhang.
+TEST(TextLayoutNoVideo, SynthesisedBoldKeepsTheFontsAdvances) {
+    TextStyle style;
+    style.fontSize = 48;
+    style.wrap = false;
+    const std::string text = "\u5728\u56fe\u4e2d\u627e\u5230\u6b64\u7269\u54c1";  // eight Han characters
+    const float regular = TextRaster::Measure(text, style, 0).x;
+    style.bold = true;
+    const float bold = TextRaster::Measure(text, style, 0).x;
+    EXPECT_GT(regular, 8 * 40.f);
+    EXPECT_GE(bold, regular);
+    EXPECT_LE(bold - regular, 48 / 10 + 1) << "regular " << regular << ", bold " << bold;
+}
+
 TEST(TextLayoutNoVideo, BestFitShrinksUntilTheTextFits) {
     TextStyle style;
     style.fontSize = 60;

@@ -5,6 +5,7 @@
 // screens out again.
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -130,7 +131,33 @@ struct ScreenShape {
     std::vector<float> scales;
 };
 
-class ButtonLabelsTest : public ScreenTextsTest, public ::testing::WithParamInterface<ScreenShape> {
+// Phones are laid out on the design width (540 x 960 to 1440 x 3200 wide), tablets on the design
+// height (768 x 1024 to 2048 x 2732).
+const ScreenShape kLabelShapes[] = {
+    {"phone", 720, 1280, 320, {0.5f, 720.f / 1080, 1, 1440.f / 1080}},
+    {"tablet", 1536, 2048, 264, {1024.f / 1920, 2048.f / 1920, 2732.f / 1920}},
+};
+
+// One language on one screen shape: each case is a test of its own, so they run side by side.
+struct LabelCase {
+    Language language;
+    const ScreenShape* shape;
+};
+
+std::vector<LabelCase> LabelCases() {
+    std::vector<LabelCase> cases;
+    for (Language language : kLanguages)
+        for (const ScreenShape& shape : kLabelShapes) cases.push_back({language, &shape});
+    return cases;
+}
+
+// How the case reads in test listings (in place of its bytes).
+void PrintTo(const LabelCase& c, std::ostream* os) {
+    *os << LanguageName(c.language) << " on a " << c.shape->name << " of " << c.shape->width << " x "
+        << c.shape->height << " at " << c.shape->dpi << " dpi";
+}
+
+class ButtonLabelsTest : public ScreenTextsTest, public ::testing::WithParamInterface<LabelCase> {
 protected:
     // One line per label of an active button that wraps, overflows its box or leaves its button.
     static void CheckLabels(const std::string& name, Language language, GameObject* root,
@@ -166,48 +193,51 @@ protected:
     }
 };
 
-TEST_P(ButtonLabelsTest, EveryButtonLabelStaysOnOneLineInsideItsButtonInEveryLanguage) {
-    const ScreenShape& shape = GetParam();
+TEST_P(ButtonLabelsTest, EveryButtonLabelStaysOnOneLineInsideItsButton) {
+    const Language language = GetParam().language;
+    const ScreenShape& shape = *GetParam().shape;
     Screen::Set(shape.width, shape.height, shape.dpi);
     Boot().Frames(2);
     UIManager* ui = UIManager::Instance();
     ASSERT_NE(ui, nullptr);
+    // The labels are read from the layout and measured in their fonts: no frame needs drawing.
+    host_->app().ui()->SetDrawing(false);
     // Enough hints that the skip offer shows its Skip button.
     DataManager::Instance().playerData.TipsNum = 5;
+    DataManager::Instance().playerData.curLanguage = static_cast<int32_t>(language);
+    EventManager::DispatchEvent(EventName::OnLanguageChange);
     std::vector<std::string> failures;
-    for (Language language : kLanguages) {
-        DataManager::Instance().playerData.curLanguage = static_cast<int32_t>(language);
-        EventManager::DispatchEvent(EventName::OnLanguageChange);
-        for (const std::string& name : Screens()) {
-            SCOPED_TRACE(name + " in " + std::string(LanguageName(language)));
-            UIBase* screen = Open(ui, name);
-            if (!screen) {
-                failures.push_back(name + ": could not be opened");
-                continue;
-            }
-            CheckLabels(name, language, screen->gameObject(), shape.scales, failures);
-            // The result screen's other panel: Return and Retry.
-            if (auto* pass = dynamic_cast<UILevelPass*>(screen)) {
-                pass->SetData(false);
-                host_->Frames(2);
-                CheckLabels(name + " (fail)", language, screen->gameObject(), shape.scales, failures);
-            }
-            ui->CloseUI(name, false);
+    int checked = 0;
+    for (const std::string& name : Screens()) {
+        SCOPED_TRACE(name);
+        UIBase* screen = Open(ui, name);
+        if (!screen) {
+            failures.push_back(name + ": could not be opened");
+            continue;
         }
+        CheckLabels(name, language, screen->gameObject(), shape.scales, failures);
+        ++checked;
+        // The result screen's other panel: Return and Retry.
+        if (auto* pass = dynamic_cast<UILevelPass*>(screen)) {
+            pass->SetData(false);
+            host_->Frames(2);
+            CheckLabels(name + " (fail)", language, screen->gameObject(), shape.scales, failures);
+        }
+        ui->CloseUI(name, false);
     }
+    EXPECT_EQ(checked, static_cast<int>(Screens().size()));
     std::string report;
     for (const std::string& f : failures) report += "\n  " + f;
     EXPECT_TRUE(failures.empty()) << failures.size() << " button labels on the " << shape.name
                                   << " do not read well:" << report;
 }
 
-// Phones are laid out on the design width (540 x 960 to 1440 x 3200 wide), tablets on the design
-// height (768 x 1024 to 2048 x 2732).
-INSTANTIATE_TEST_SUITE_P(
-    Screens, ButtonLabelsTest,
-    ::testing::Values(ScreenShape{"phone", 720, 1280, 320, {0.5f, 720.f / 1080, 1, 1440.f / 1080}},
-                      ScreenShape{"tablet", 1536, 2048, 264, {1024.f / 1920, 2048.f / 1920, 2732.f / 1920}}),
-    [](const ::testing::TestParamInfo<ScreenShape>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, ButtonLabelsTest, ::testing::ValuesIn(LabelCases()),
+                         [](const ::testing::TestParamInfo<LabelCase>& info) {
+                             const ScreenShape& s = *info.param.shape;
+                             return std::string(LanguageName(info.param.language)) + "_" + s.name + "_" +
+                                    std::to_string(s.width) + "x" + std::to_string(s.height);
+                         });
 
 // The window's new shape reaches the open screens the next frame: the canvases take the new
 // size, the scaling rule follows the new aspect, and the screens are laid out on it.
