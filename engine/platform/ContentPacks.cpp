@@ -1,16 +1,28 @@
 #include "engine/platform/ContentPacks.h"
 
+#include <utility>
+
 namespace eng::ContentPacks {
 
+namespace {
+
+// A test's stand-in for the browser's downloads.
+std::function<TestAnswer(std::string_view)> gAnswer;
+std::function<void(std::string_view)> gRetried;
+
+}  // namespace
+
 // The desktop's content is all on disk.
-Availability Want(std::string_view) {
-    return Availability::Ready;
+Availability Want(std::string_view path) {
+    return gAnswer ? gAnswer(path).state : Availability::Ready;
 }
 
-void Retry(std::string_view) {}
+void Retry(std::string_view path) {
+    if (gRetried) gRetried(path);
+}
 
-float Progress(std::string_view) {
-    return 1.0f;
+float Progress(std::string_view path) {
+    return gAnswer ? gAnswer(path).progress : 1.0f;
 }
 
 bool Coming(std::string_view) {
@@ -23,6 +35,12 @@ std::vector<std::string> ComingIn(std::string_view) {
 
 int Placed() {
     return 0;
+}
+
+void SetForTests(std::function<TestAnswer(std::string_view)> answer,
+                 std::function<void(std::string_view)> retried) {
+    gAnswer = std::move(answer);
+    gRetried = std::move(retried);
 }
 
 }  // namespace eng::ContentPacks

@@ -6,6 +6,7 @@
 //
 // A path is a resource path under the content root (a file without its extension, or a folder:
 // "Atlas/X"), or a file's absolute path ("/fonts/x.ttf").
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,5 +30,14 @@ bool Coming(std::string_view path);
 std::vector<std::string> ComingIn(std::string_view folder);
 // Counts the downloads put in place so far: a change means new files are there.
 int Placed();
+
+// Tests of the desktop build stand in for the browser's downloads: `answer` gives a path's state
+// and progress (Want and Progress), `retried` hears Retry. Empty functions: every file in place.
+struct TestAnswer {
+    Availability state = Availability::Ready;
+    float progress = 1;
+};
+void SetForTests(std::function<TestAnswer(std::string_view)> answer,
+                 std::function<void(std::string_view)> retried);
 
 }  // namespace eng::ContentPacks

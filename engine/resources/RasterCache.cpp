@@ -53,9 +53,10 @@ RasterCache::~RasterCache() {
     pool_.reset();  // no worker may hand a job back any more
 }
 
-void RasterCache::SetBudget(size_t idle, size_t uploadPerFrame) {
+void RasterCache::SetBudget(size_t idle, size_t uploadPerFrame, size_t total) {
     idleBudget_ = idle;
     uploadBudget_ = std::max<size_t>(uploadPerFrame, 1);
+    totalBudget_ = total;
 }
 
 RasterTilePtr RasterCache::Request(const std::shared_ptr<const SvgRaster>& svg, const std::string& path,
@@ -316,15 +317,32 @@ int RasterCache::pendingCount() const {
     return n;
 }
 
+bool RasterCache::Spare(const Entry& e) const {
+    // A tile made for an image that asked for it last frame is not spare: it is on its way there.
+    return e.tile && e.tile.use_count() == 1 && e.lastWanted + 1 < frame_;
+}
+
+size_t RasterCache::spareBytes() const {
+    size_t spare = 0;
+    for (const auto& [key, e] : entries_)
+        if (Spare(e)) spare += static_cast<size_t>(e.tile->w) * e.tile->h * 4;
+    return spare;
+}
+
 void RasterCache::Evict() {
-    size_t idle = idleBytes();
-    if (idle <= idleBudget_) return;
+    size_t idle = spareBytes();
+    // Spare tiles within their own budget, and none while the textures made are over the total
+    // one: a zoom holding the sizes it passes through and the one it gathers keeps nothing else.
+    size_t over = idle > idleBudget_ ? idle - idleBudget_ : 0;
+    if (bytes_ > totalBudget_) over = std::max(over, std::min(idle, bytes_ - totalBudget_));
+    if (over == 0) return;
+    const size_t keep = idle - over;
     std::vector<std::pair<uint64_t, Key>> order;
     for (const auto& [key, e] : entries_)
-        if (e.tile && e.tile.use_count() == 1) order.emplace_back(e.lastUsed, key);
+        if (Spare(e)) order.emplace_back(e.lastUsed, key);
     std::sort(order.begin(), order.end());
     for (const auto& [used, key] : order) {
-        if (idle <= idleBudget_) break;
+        if (idle <= keep) break;
         auto it = entries_.find(key);
         size_t size = static_cast<size_t>(it->second.tile->w) * it->second.tile->h * 4;
         idle -= size;

@@ -3,7 +3,8 @@
 // draws the same picture at the same size. Rasterising runs on worker threads; textures are made
 // on the main thread in Pump, a few megabytes a frame so that a zoom never stalls one. Urgent
 // requests (art about to be drawn for the first time) are waited for in FinishUrgent instead.
-// Tiles no image holds stay cached, least recently used dropped first, within a byte budget.
+// Tiles no image holds stay cached, least recently used dropped first, within a byte budget, and
+// only while all the textures made stay within a total one.
 // Urgent tiles are read from the DiskCache when it has them, and written to it once made.
 // Main thread only.
 #include <condition_variable>
@@ -52,11 +53,14 @@ public:
 
     size_t bytes() const { return bytes_; }  // every texture made
     size_t idleBytes() const;                // textures only the cache holds
+    size_t spareBytes() const;               // of those, the ones no image is about to take
     int pendingCount() const;                // tiles asked for and not yet made
     // idle: bytes of textures kept that nothing holds; upload: bytes of texture made a frame (a
-    // software renderer spends milliseconds a megabyte on new textures, uploading and first drawing).
-    static constexpr size_t kIdleBudget = 8u << 20, kUploadBudget = 2u << 20;
-    void SetBudget(size_t idle, size_t uploadPerFrame);
+    // software renderer spends milliseconds a megabyte on new textures, uploading and first drawing);
+    // total: past it no texture is kept that nothing holds (a zoom to 6 holds a level's first rasters
+    // and a screen or two of sharp tiles, about 30 MB on the densest board).
+    static constexpr size_t kIdleBudget = 8u << 20, kUploadBudget = 2u << 20, kTotalBudget = 32u << 20;
+    void SetBudget(size_t idle, size_t uploadPerFrame, size_t total = kTotalBudget);
     // On (the default): a zoomed tile's texture holds only the part of it that shows. Off: whole
     // tiles, the picture that cropping is checked against.
     void SetCropTiles(bool crop) { cropTiles_ = crop; }
@@ -78,6 +82,7 @@ private:
     void Finish(const std::shared_ptr<Job>& job);
     bool Upload(const std::shared_ptr<Job>& job);
     void Evict();
+    bool Spare(const Entry& e) const;
     void WaitUrgent();
     Entry* EntryOf(const Job& job);
     void Settle(Entry& e);
@@ -96,6 +101,7 @@ private:
     Counts counts_;
     size_t idleBudget_ = kIdleBudget;
     size_t uploadBudget_ = kUploadBudget;
+    size_t totalBudget_ = kTotalBudget;
     bool cropTiles_ = true;
 
     std::mutex doneMutex_;

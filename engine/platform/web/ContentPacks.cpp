@@ -94,4 +94,7 @@ int Placed() {
     return placed.load(std::memory_order_relaxed);
 }
 
+// The browser's downloads are real; tests of this build play them in the page.
+void SetForTests(std::function<TestAnswer(std::string_view)>, std::function<void(std::string_view)>) {}
+
 }  // namespace eng::ContentPacks

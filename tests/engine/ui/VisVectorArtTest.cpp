@@ -1,5 +1,6 @@
 // Vector sprites drawn through a real renderer: raster sizes, sharing, zooming, memory, sharpness.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -225,6 +226,53 @@ TEST_F(VisVector, ZoomingOutReleasesMemoryWithinTheBudget) {
     Settle();
     EXPECT_LE(cache.idleBytes(), budget);
     EXPECT_LE(cache.bytes(), atOne + budget);
+}
+
+// A zoom to 6 and a pan across the board, twice: with room for spare tiles, and with a total
+// budget below what the images hold. Over the budget no tile that nothing holds is kept once the
+// view rests, the art still comes sharp (a tile on its way to its image is not spare), and the
+// cache never kept as much as with room.
+TEST_F(VisVector, OverTheTotalBudgetTheCacheKeepsNoSpareTiles) {
+    RasterCache& cache = RasterCache::Instance();
+    Image* board = Vector("board", picture, "Art/edge", {0, 0}, {1080, 1300});
+    for (int i = 0; i < 6; ++i) Vector("dot", picture, "Art/dot", {i * 40.f - 100, 20}, {120, 120});
+    Settle();
+    struct Run {
+        size_t mostBytes = 0, spareAtRest = 0;
+        int sharp = 0;
+    };
+    auto zoomAndPan = [&](size_t total) {
+        Run run;
+        cache.SetBudget(RasterCache::kIdleBudget, 4u << 20, total);
+        auto frame = [&] {
+            Draw();
+            run.mostBytes = std::max(run.mostBytes, cache.bytes());
+        };
+        for (int i = 0; i <= 30; ++i) {
+            Zoom(std::pow(6.f, i / 30.f));
+            frame();
+        }
+        for (int i = 0; i <= 30; ++i) {
+            picture->transform().anchoredPosition = {i * 80.f, i * -40.f};
+            frame();
+        }
+        Settle();
+        run.spareAtRest = cache.spareBytes();
+        run.sharp = board->raster()->sharpSize();
+        Zoom(1);
+        picture->transform().anchoredPosition = {0, 0};
+        Settle();
+        return run;
+    };
+    const Run roomy = zoomAndPan(size_t{1} << 30);
+    const Run tight = zoomAndPan(1u << 20);
+    const int wanted = RasterLevel::Bucket(1300 * 6);
+    EXPECT_EQ(roomy.sharp, wanted);
+    EXPECT_EQ(tight.sharp, wanted) << "the sharp tiles were dropped on their way to the board";
+    EXPECT_GT(roomy.spareAtRest, 0u) << "with room, tiles of the sizes passed through stay";
+    EXPECT_EQ(tight.spareAtRest, 0u);
+    EXPECT_LT(tight.mostBytes, roomy.mostBytes);
+    EXPECT_TRUE(errors.empty()) << errors;
 }
 
 // A board mostly empty at zoom 4: a disc, a thin slanted line and a translucent ellipse about its

@@ -1,12 +1,14 @@
 // The result screen played through the game: level 1 to Next into level 2, the interstitial
 // pacing and the two advert counters, the advert for 2 hints, the fail panel's Retry and Return,
-// the rating prompt's condition, the random sides of Next and the advert, and Next without a
-// network.
+// the rating prompt's condition, the random sides of Next and the advert, Next without a network,
+// and Next to a level whose board is still on its way (the browser's downloads).
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/ContentPacks.h"
 #include "engine/ui/Text.h"
 #include "game/boards/FindItemsContent.h"
 #include "game/boards/ItemInFind.h"
@@ -35,6 +37,7 @@ protected:
         CountEvents({"InitStage", "OnPlayerDataChange"});
     }
     void TearDown() override {
+        eng::ContentPacks::SetForTests(nullptr, nullptr);
         Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
         BoardGame::TearDown();
     }
@@ -339,6 +342,62 @@ TEST_F(LevelPassTest, NextWaitsForTheNetwork) {
     EXPECT_EQ(ui().curLevel, 2);
     EXPECT_FALSE(ui().GetUIActive("UINoNetwork"));
     EXPECT_EQ(record().SuccessiveNoAdsStages, 1);
+}
+
+// In the browser a level's board can still be on its way: Next shows the wait screen with how far
+// it is, then the no-network screen when its download fails; Try again fetches it again, and the
+// level opens once it is in.
+TEST_F(LevelPassTest, NextToALevelWhoseBoardIsOnItsWayWaitsForIt) {
+    using eng::ContentPacks::Availability;
+    const std::string board = "Prefabs/FindItems/UIFindItemsLevel" + BoardOf(2);
+    eng::ContentPacks::TestAnswer answer{Availability::Loading, 0.4f};
+    std::vector<std::string> retried;
+    eng::ContentPacks::SetForTests(
+        [&](std::string_view path) { return path == board ? answer : eng::ContentPacks::TestAnswer{}; },
+        [&](std::string_view path) {
+            retried.emplace_back(path);
+            answer = {Availability::Loading, 0};
+        });
+    UILevelPass* pass = Win(1);
+    ASSERT_NE(pass, nullptr);
+    auto waitText = [&](const std::string& path) -> std::string {
+        auto it = ui().uis.find("UIContentWait");
+        if (it == ui().uis.end() || !it->second) return "<no wait screen>";
+        GameObject* o = it->second->gameObject()->Find(path);
+        Text* t = o ? o->GetComponent<Text>() : nullptr;
+        return t ? t->text() : "<none>";
+    };
+
+    ASSERT_TRUE(Press("trsSuccess/btnNext")) << host_->error();
+    host_->Frames(3);
+    EXPECT_EQ(ui().curLevel, 1);
+    EXPECT_TRUE(ui().GetUIActive("UIContentWait"));
+    EXPECT_FALSE(ui().GetUIIsOpened("UIFindItemsLevel" + BoardOf(2)));
+    EXPECT_FALSE(pass->gameObject()->activeSelf());
+    EXPECT_EQ(waitText("BG/txtTitle"), "Level 2");
+    EXPECT_EQ(waitText("BG/txtProgress"), "\u2026 40%");
+
+    // The download fails: the no-network screen instead, level 1 still under it.
+    answer = {Availability::Failed, 0};
+    host_->Frames(2);
+    EXPECT_TRUE(ui().GetUIActive("UINoNetwork"));
+    EXPECT_FALSE(ui().GetUIActive("UIContentWait"));
+    EXPECT_EQ(ui().curLevel, 1);
+    host_->Wait(0.5);
+
+    // Try again fetches it again: waiting once more, then in.
+    ASSERT_TRUE(Press("UINoNetwork/BG/btnTryAgain")) << host_->error();
+    EXPECT_EQ(retried, std::vector<std::string>{board});
+    EXPECT_TRUE(ui().GetUIActive("UIContentWait"));
+    EXPECT_EQ(waitText("BG/txtProgress"), "\u2026 0%");
+    EXPECT_EQ(ui().curLevel, 1);
+    answer = {Availability::Ready, 1};
+    host_->Frames(2);
+    EXPECT_EQ(ui().curLevel, 2);
+    EXPECT_TRUE(ui().GetUIActive("UIFindItemsLevel" + BoardOf(2)));
+    EXPECT_FALSE(ui().GetUIIsOpened("UIFindItemsLevel" + BoardOf(1)));
+    EXPECT_FALSE(ui().GetUIActive("UIContentWait"));
+    EXPECT_FALSE(ui().GetUIActive("UINoNetwork"));
 }
 
 }  // namespace
