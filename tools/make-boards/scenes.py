@@ -385,6 +385,12 @@ def room(c, rng, theme, variant):
         for x0, x1, sy in shelves:
             shelf(c, x0, x1, sy, shade(wood, 1.1))
             zones.append(("shelf", x0 + 10, x1 - 10, sy + 6, min(190, H - sy - 40), 1.0))
+        if kind in ("kitchen", "bakery"):
+            # Hooks under the lower wall shelf: spoons, knives, mugs and strings of garlic in a
+            # kitchen, pretzels, bagels and mugs in a bakery.
+            x0, x1, sy = shelves[0]
+            hooks(c, x0 + 20, x1 - 20, sy - 34, wood, 80)
+            zones.append(("rail", x0 + 30, x1 - 30, sy - 38, 130, 0.8, kind))
         # Things belong on the furniture: the floor takes a few, not the room's heap.
         zones.append(("area", 20, 20, W - 20, floor_y - 30, 0.4, 1.0, 0.72, kind))
     # Soft light from the top and a vignette at the corners.

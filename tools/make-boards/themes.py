@@ -301,6 +301,9 @@ HANG = {
     "rigging": {"pirate-flag", "ring-buoy", "knot", "chains", "hook", "bucket", "parrot"},
     # Caught in a goal's net.
     "net": {"soccer-ball", "volleyball", "basketball", "rugby-football", "american-football"},
+    # On the hooks under a kitchen's or a bakery's wall shelf.
+    "kitchen": {"spoon", "kitchen-knife", "fork-and-knife", "garlic", "onion", "hot-beverage"},
+    "bakery": {"pretzel", "bagel", "hot-beverage"},
     # On a music room's wall hooks: instruments by their necks or straps, headphones, a horn.
     "instruments": {"guitar", "violin", "banjo", "headphone", "trumpet", "saxophone", "postal-horn", "drum",
                     "long-drum", "accordion", "flute", "maracas", "bell", "megaphone", "microphone",
