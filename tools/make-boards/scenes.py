@@ -319,8 +319,10 @@ def room(c, rng, theme, variant):
         for s in (floor_y + 40, floor_y + 225, floor_y + 410):
             shelf(c, 60, 1020, s, shade(wood, 1.1), 14)
             zones.append(("shelf", 80, 1000, s + 6, 165, 1.0))
-        # Clothes hang from the rail, above the shelves.
+        # Clothes hang from the rail, above the shelves; hats and bags are put away on top.
         zones.append(("rail", 90, 990, floor_y + 707, 200, 1.4, "clothes"))
+        if H - floor_y - 870 >= 70:
+            zones.append(("shelf", 70, 1010, floor_y + 860, H - floor_y - 870, 0.5, "put-away"))
         zones.append(("area", 20, 20, W - 20, floor_y - 30, 0.3, 1.0, 0.75, kind))
     else:
         # Wall shelves and a table or counter.

@@ -64,7 +64,10 @@ THEMES = {
                  "globe-showing-europe-africa", "hourglass-done", "envelope", "newspaper",
                  "page-with-curl", "card-index", "linked-paperclips", "pushpin", "round-pushpin",
                  "framed-picture", "light-bulb", "owl", "world-map", "spiral-notepad",
-                 "graduation-cap", "compass", "notebook-with-decorative-cover", "bookmark-tabs"],
+                 "graduation-cap", "compass", "notebook-with-decorative-cover", "bookmark-tabs",
+                 "feather", "globe-showing-americas", "hourglass-not-done", "telescope", "alarm-clock",
+                 "potted-plant", "hot-beverage", "abacus", "straight-ruler", "triangular-ruler", "old-key",
+                 "card-file-box", "label"],
     },
     "toy-room": {
         "scene": "room", "furniture": "toys",
@@ -232,7 +235,8 @@ THEMES = {
                  "running-shoe", "hiking-boot", "ballet-shoes", "top-hat", "billed-cap",
                  "graduation-cap", "crown", "clutch-bag", "purse", "backpack", "ring", "gem-stone",
                  "lipstick", "glasses", "sunglasses", "closed-umbrella", "watch", "handbag",
-                 "womans-hat", "lab-coat", "safety-vest", "nail-polish"],
+                 "womans-hat", "lab-coat", "safety-vest", "nail-polish", "one-piece-swimsuit",
+                 "thong-sandal", "mirror", "ribbon", "safety-pin", "lotion-bottle", "ice-skate"],
     },
 }
 
@@ -308,6 +312,9 @@ SIT = {
     "perch": {"bird", "blackbird", "owl", "parrot", "cat", "rooster", "chicken", "baby-chick", "hatching-chick",
               "snail", "lady-beetle", "butterfly", "honeybee", "potted-plant", "egg", "basket", "bucket",
               "pumpkin", "duck", "frog"},
+    # The top of a wardrobe: what is put away up there.
+    "put-away": {"top-hat", "billed-cap", "graduation-cap", "womans-hat", "handbag", "purse", "clutch-bag",
+                 "backpack", "closed-umbrella", "hiking-boot", "crown"},
     # A barn's hay loft: who sleeps or nests in the hay, and what is stored up there.
     "loft": {"cat", "mouse", "owl", "bird", "chicken", "rooster", "hatching-chick", "baby-chick", "egg", "basket",
              "bucket", "sheaf-of-rice", "rabbit"},
@@ -346,7 +353,7 @@ FLOOR = {
               "closed-book", "spiral-notepad", "bouquet", "rose"},
     "wardrobe": {"high-heeled-shoe", "flat-shoe", "running-shoe", "hiking-boot", "ballet-shoes", "backpack",
                  "handbag", "clutch-bag", "purse", "socks", "closed-umbrella", "t-shirt", "jeans", "scarf",
-                 "gloves", "shorts"},
+                 "gloves", "shorts", "thong-sandal", "ice-skate"},
     "kitchen": {"potato", "onion", "garlic", "canned-food", "carrot", "jar", "pot-of-food", "honey-pot",
                 "salt", "egg", "bread", "baguette-bread", "cucumber", "broccoli", "bell-pepper"},
     "bakery": {"coconut", "chestnut", "peanuts", "honey-pot", "egg", "bread", "baguette-bread", "pretzel",
@@ -386,7 +393,7 @@ LOOKALIKES = [
     {"fallen-leaf", "maple-leaf", "leaf-fluttering-in-wind"}, {"camel", "two-hump-camel"},
     {"baby-chick", "hatching-chick"}, {"chicken", "rooster", "turkey"},
     {"soft-ice-cream", "ice-cream", "shaved-ice"}, {"spouting-whale", "whale"}, {"ship", "passenger-ship"},
-    {"key", "old-key"}, {"snowman", "snowman-without-snow"}, {"evergreen-tree", "christmas-tree"},
+    {"key", "old-key"}, {"globe-showing-europe-africa", "globe-showing-americas"}, {"snowman", "snowman-without-snow"}, {"evergreen-tree", "christmas-tree"},
     {"cloud", "cloud-with-snow"}, {"hourglass-done", "hourglass-not-done"},
     {"musical-note", "musical-notes"}, {"optical-disk", "dvd"}, {"speaker-high-volume", "loudspeaker"},
     {"admission-tickets", "ticket"}, {"1st-place-medal", "sports-medal"}, {"softball", "baseball"},
@@ -395,6 +402,24 @@ LOOKALIKES = [
     {"horse", "donkey"}, {"cupcake", "birthday-cake", "shortcake"}, {"bread", "baguette-bread"},
     {"motor-boat", "speedboat"}, {"bus", "oncoming-bus"},
 ]
+
+
+# Kinds of thing a player counts as one though their pictures differ: no kind shows many more
+# times than the others (eight bags on a wardrobe's rail are a heap of bags, whichever bags).
+KINDS = [
+    {"handbag", "purse", "clutch-bag", "backpack", "shopping-bags"},
+    {"high-heeled-shoe", "flat-shoe", "running-shoe", "hiking-boot", "ballet-shoes", "thong-sandal"},
+    {"top-hat", "billed-cap", "graduation-cap", "womans-hat"},
+]
+
+
+def kind_of(pic):
+    """The name of the kind of thing pic is: pictures that look alike are one kind too."""
+    out = lookalikes(pic)
+    for group in KINDS:
+        if pic in group:
+            out |= group
+    return min(out)
 
 
 def lookalikes(pic):

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The board generator's placement rules, on the layouts it makes for real boards: what hangs from
 a rail or a board is what can hang there, a room's floor holds only what lies on a floor, the
-seabed holds no fish, things on a shelf stand on it with their ink, no picture is repeated far
-more often than the others, and outdoor boards fill their sky, trees and ledges, not only the ground."""
+seabed holds no fish, things on a shelf stand on it with their ink, no picture nor kind of thing
+is repeated far more often than the others, and outdoor boards fill their sky, trees and ledges, not only the ground."""
 import importlib.machinery
 import importlib.util
 import math
@@ -22,6 +22,7 @@ import themes  # noqa: E402
 
 # Boards by theme: the wardrobes, offices, labs, toy and music rooms, and the seabeds.
 WARDROBES, OFFICES, LABS, TOYS, MUSIC, SEAS = (31, 28), (47, 30), (14, 27), (1, 35), (17, 38), (29, 20)
+LIBRARIES = (43, 10)
 # Outdoor boards of every outdoor theme, early and late in the level order.
 OUTDOORS = (56, 33, 41, 36, 42, 39, 49, 22, 50, 68, 44, 9, 15, 51, 16, 53, 21, 8, 11, 54, 13, 26, 46, 34)
 LAYOUTS = {}
@@ -84,6 +85,16 @@ class PlacementRules(unittest.TestCase):
             most, times = count.most_common(1)[0]
             self.assertLessEqual(times, math.ceil(1.5 * mean) + 2,
                                  "board %d: %s shows %d times (%.1f on average)" % (board, most, times, mean))
+
+    def test_no_kind_of_thing_repeats_far_more_than_the_others(self):
+        # Bags, shoes, hats or the books count as one kind each, whichever of their pictures shows.
+        for board in WARDROBES + LABS + TOYS + MUSIC + OFFICES + LIBRARIES:
+            lay = layout(board)
+            count = Counter(themes.kind_of(o["pic"]) for o in lay["below"] + lay["above"])
+            mean = sum(count.values()) / len(count)
+            most, times = count.most_common(1)[0]
+            self.assertLessEqual(times, math.ceil(1.5 * mean) + 2,
+                                 "board %d: the kind of %s shows %d times (%.1f on average)" % (board, most, times, mean))
 
     def test_outdoor_boards_fill_their_upper_part_with_what_can_be_there(self):
         top = mb.H * 0.75  # y counts up from the bottom: the picture's top quarter
