@@ -309,8 +309,11 @@ test('the browser build', async (t) => {
     // The language list names the languages in their own scripts: the CJK font is fetched for it,
     // and the names are drawn again once it is in.
     await click(page, 'UISetting/BG/dropdownLanguage');
+    const fontsBefore = (await info(page)).fontsVersion;
     await until(page, 'the CJK font for the language list', () => page.evaluate(
       () => Module.qqContent.byName.cjk.state === 'ready'));
+    // The fonts are looked for again once it is in: the texts drawn with a stand-in face draw again.
+    await until(page, 'the fonts found again', async () => (await info(page)).fontsVersion > fontsBefore);
     await gameSeconds(page, 0.5);
     await page.screenshot({ path: path.join(shots, 'phone-3d-languages-ratio-2.png') });
     await page.setViewport(phone);

@@ -120,16 +120,18 @@ EMSCRIPTEN_KEEPALIVE const char* qq_object_rect(const char* path) {
 }
 
 // The screen's size in pixels, whether the game runs, its clock (engine seconds and frames: a test
-// waits on the game's time, not the wall's) and the median time of the last frames' work.
+// waits on the game's time, not the wall's), the median time of the last frames' work and how
+// often a font arrived after text was drawn without it.
 EMSCRIPTEN_KEEPALIVE const char* qq_screen_info() {
     std::string& out = eng::web::Answer();
     char text[200];
-    std::snprintf(
-        text, sizeof text,
-        "{\"width\":%d,\"height\":%d,\"running\":%s,\"time\":%.4f,\"frames\":%lld,\"frameMs\":%.2f}",
-        eng::Screen::width(), eng::Screen::height(), eng::web::gApp ? "true" : "false",
-        eng::web::gApp ? eng::Time::time() : 0.0,
-        static_cast<long long>(eng::web::gApp ? eng::Time::frameCount() : 0), eng::web::MedianFrameMs());
+    std::snprintf(text, sizeof text,
+                  "{\"width\":%d,\"height\":%d,\"running\":%s,\"time\":%.4f,\"frames\":%lld,\"frameMs\":%.2f,"
+                  "\"fontsVersion\":%d}",
+                  eng::Screen::width(), eng::Screen::height(), eng::web::gApp ? "true" : "false",
+                  eng::web::gApp ? eng::Time::time() : 0.0,
+                  static_cast<long long>(eng::web::gApp ? eng::Time::frameCount() : 0),
+                  eng::web::MedianFrameMs(), eng::TextRaster::FontsVersion());
     out = text;
     return out.c_str();
 }
