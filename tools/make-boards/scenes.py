@@ -278,7 +278,7 @@ def room(c, rng, theme, variant):
         window(c, rng, wx, floor_y + 520, 300, 280, "#f4efe6" if not night else "#5a4a60", night,
                curtain=None if kind in ("lab", "office") else shade(p[4], 0.95))
         # Things stand on the sill.
-        zones.append(("shelf", wx - 14, wx + 314, floor_y + 514, 120, 0.5))
+        zones.append(("shelf", wx - 14, wx + 314, floor_y + 514, 150 if kind in ("kitchen", "bakery") else 120, 0.5))
     # The wall beside the window, for shelves.
     free = (570, 1030) if wx < 500 else (50, 510)
     if kind == "music":
@@ -391,8 +391,15 @@ def room(c, rng, theme, variant):
             x0, x1, sy = shelves[0]
             hooks(c, x0 + 20, x1 - 20, sy - 34, wood, 80)
             zones.append(("rail", x0 + 30, x1 - 30, sy - 38, 130, 0.8, kind))
+            # A second rail on the tiles under the window, so the wall between the counter and
+            # the sill holds things too.
+            hooks(c, wx + 10, wx + 290, floor_y + 480, wood, 80)
+            zones.append(("rail", wx + 20, wx + 280, floor_y + 476, 110, 0.6, kind))
         # Things belong on the furniture: the floor takes a few, not the room's heap.
         zones.append(("area", 20, 20, W - 20, floor_y - 30, 0.4, 1.0, 0.72, kind))
+    if kind in ("kitchen", "bakery"):
+        # What stands on the floor stays there: no bucket on the counter.
+        zones = [z + (kind,) if z[0] == "shelf" and len(z) == 6 else z for z in zones]
     # Soft light from the top and a vignette at the corners.
     c.rect(0, 0, W, H, c.rgrad("#fff8e0", "#fff8e0", W * 0.5, H * 0.85, 700), 0.25 if not night else 0.08)
     c.rect(0, 0, W, 160, c.vgrad(["#000000", "#000000"], 0, 160), 0.08)

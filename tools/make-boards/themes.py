@@ -15,7 +15,7 @@ THEMES = {
                  "bread", "croissant", "baguette-bread", "cheese-wedge", "egg", "red-apple",
                  "green-apple", "lemon", "tomato", "carrot", "garlic", "onion", "potato", "broccoli",
                  "cucumber", "bell-pepper", "pie", "glass-of-milk", "canned-food", "cut-of-meat",
-                 "bacon", "pot-of-food", "steaming-bowl"],
+                 "bacon", "pot-of-food", "steaming-bowl", "basket", "bucket", "package"],
     },
     "beach": {
         "scene": "beach",
@@ -225,7 +225,7 @@ THEMES = {
                  "chocolate-bar", "candy", "lollipop", "hot-beverage", "teapot", "bubble-tea",
                  "glass-of-milk", "honey-pot", "egg", "cheese-wedge", "strawberry", "cherries",
                  "ice-cream", "moon-cake", "fortune-cookie", "dango", "flatbread", "chestnut",
-                 "peanuts", "coconut"],
+                 "peanuts", "coconut", "basket", "bucket", "package", "spoon", "kitchen-knife"],
     },
     "wardrobe": {
         "scene": "room", "furniture": "wardrobe",
@@ -302,8 +302,8 @@ HANG = {
     # Caught in a goal's net.
     "net": {"soccer-ball", "volleyball", "basketball", "rugby-football", "american-football"},
     # On the hooks under a kitchen's or a bakery's wall shelf.
-    "kitchen": {"spoon", "kitchen-knife", "fork-and-knife", "garlic", "onion", "hot-beverage"},
-    "bakery": {"pretzel", "bagel", "hot-beverage"},
+    "kitchen": {"spoon", "kitchen-knife", "fork-and-knife", "garlic", "onion", "hot-beverage", "basket"},
+    "bakery": {"pretzel", "bagel", "hot-beverage", "basket", "spoon", "kitchen-knife"},
     # On a music room's wall hooks: instruments by their necks or straps, headphones, a horn.
     "instruments": {"guitar", "violin", "banjo", "headphone", "trumpet", "saxophone", "postal-horn", "drum",
                     "long-drum", "accordion", "flute", "maracas", "bell", "megaphone", "microphone",
@@ -357,11 +357,16 @@ FLOOR = {
     "wardrobe": {"high-heeled-shoe", "flat-shoe", "running-shoe", "hiking-boot", "ballet-shoes", "backpack",
                  "handbag", "clutch-bag", "purse", "socks", "closed-umbrella", "t-shirt", "jeans", "scarf",
                  "gloves", "shorts", "thong-sandal", "ice-skate"},
-    "kitchen": {"potato", "onion", "garlic", "canned-food", "carrot", "jar", "pot-of-food", "honey-pot",
-                "salt", "egg", "bread", "baguette-bread", "cucumber", "broccoli", "bell-pepper"},
-    "bakery": {"coconut", "chestnut", "peanuts", "honey-pot", "egg", "bread", "baguette-bread", "pretzel",
-               "glass-of-milk", "teapot", "flatbread"},
+    # Food is on the counter and the shelves: a kitchen's or a bakery's floor holds what stands
+    # there, a basket, a bucket, a delivery's box, or nothing.
+    "kitchen": {"basket", "bucket", "package"},
+    "bakery": {"basket", "bucket", "package"},
 }
+
+# A kitchen's and a bakery's counter, shelves and sill hold all of the room but the bucket and the
+# box, which stand on the floor.
+for _room in ("kitchen", "bakery"):
+    SIT[_room] = set(THEMES[_room]["pool"]) - {"bucket", "package"}
 
 # What is only ever seen in the sky or strung up: never lying on the ground or standing on a ledge.
 ALOFT = {"star", "glowing-star", "comet", "sparkles", "cloud", "cloud-with-snow", "snowflake", "sun", "crescent-moon",

@@ -23,6 +23,7 @@ import themes  # noqa: E402
 # Boards by theme: the wardrobes, offices, labs, toy and music rooms, and the seabeds.
 WARDROBES, OFFICES, LABS, TOYS, MUSIC, SEAS = (31, 28), (47, 30), (14, 27), (1, 35), (17, 38), (29, 20)
 LIBRARIES = (43, 10)
+KITCHENS, BAKERIES, WORKSHOPS = (19, 3, 37), (12, 40), (67, 52)
 # Outdoor boards of every outdoor theme, early and late in the level order.
 OUTDOORS = (56, 33, 41, 36, 42, 39, 49, 22, 50, 68, 44, 9, 15, 51, 16, 53, 21, 8, 11, 54, 13, 26, 46, 34)
 LAYOUTS = {}
@@ -53,7 +54,8 @@ class PlacementRules(unittest.TestCase):
 
     def test_a_rooms_floor_holds_what_lies_on_a_floor(self):
         for board, kind in [(b, "office") for b in OFFICES] + [(b, "lab") for b in LABS] + \
-                [(b, "wardrobe") for b in WARDROBES] + [(b, "music") for b in MUSIC]:
+                [(b, "wardrobe") for b in WARDROBES] + [(b, "music") for b in MUSIC] + \
+                [(b, "kitchen") for b in KITCHENS] + [(b, "bakery") for b in BAKERIES]:
             floor = [o["pic"] for o in pieces(board) if o["zone"][0] == "area"]
             for pic in floor:
                 self.assertIn(pic, themes.FLOOR[kind], "board %d: %s on the %s floor" % (board, pic, kind))
@@ -85,6 +87,15 @@ class PlacementRules(unittest.TestCase):
             most, times = count.most_common(1)[0]
             self.assertLessEqual(times, math.ceil(1.5 * mean) + 2,
                                  "board %d: %s shows %d times (%.1f on average)" % (board, most, times, mean))
+
+    def test_one_place_in_a_room_repeats_no_picture_more_than_three_times(self):
+        # A rail, a shelf or a pegboard with few pictures it may hold takes fewer pieces: the
+        # wardrobe's top with five umbrellas, the workshop with a plug on every surface.
+        for board in WARDROBES + WORKSHOPS + KITCHENS + BAKERIES + LABS + OFFICES + TOYS + MUSIC + LIBRARIES:
+            lay = layout(board)
+            here = Counter((str(o["zone"][:5] + o["zone"][6:]), o["pic"]) for o in lay["below"] + lay["above"])
+            (zone, pic), times = here.most_common(1)[0]
+            self.assertLessEqual(times, 3, "board %d: %s shows %d times on one %s" % (board, pic, times, zone))
 
     def test_no_kind_of_thing_repeats_far_more_than_the_others(self):
         # Bags, shoes, hats or the books count as one kind each, whichever of their pictures shows.
