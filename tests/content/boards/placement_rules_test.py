@@ -88,14 +88,15 @@ class PlacementRules(unittest.TestCase):
             self.assertLessEqual(times, math.ceil(1.5 * mean) + 2,
                                  "board %d: %s shows %d times (%.1f on average)" % (board, most, times, mean))
 
-    def test_one_place_in_a_room_repeats_no_picture_more_than_three_times(self):
+    def test_one_place_in_a_room_repeats_no_picture_over_and_over(self):
         # A rail, a shelf or a pegboard with few pictures it may hold takes fewer pieces: the
-        # wardrobe's top with five umbrellas, the workshop with a plug on every surface.
+        # wardrobe's top with five umbrellas, the workshop's pegboard with seven hooks. A piece laid
+        # over an item to hide it may make a fourth.
         for board in WARDROBES + WORKSHOPS + KITCHENS + BAKERIES + LABS + OFFICES + TOYS + MUSIC + LIBRARIES:
             lay = layout(board)
             here = Counter((str(o["zone"][:5] + o["zone"][6:]), o["pic"]) for o in lay["below"] + lay["above"])
             (zone, pic), times = here.most_common(1)[0]
-            self.assertLessEqual(times, 3, "board %d: %s shows %d times on one %s" % (board, pic, times, zone))
+            self.assertLessEqual(times, 4, "board %d: %s shows %d times on one %s" % (board, pic, times, zone))
 
     def test_no_kind_of_thing_repeats_far_more_than_the_others(self):
         # Bags, shoes, hats or the books count as one kind each, whichever of their pictures shows.
