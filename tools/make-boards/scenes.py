@@ -1,7 +1,8 @@
 """Backdrop painters: each paints a scene's background with depth and says where things can lie.
 
 A painter returns zones: ("shelf", x0, x1, y, maxh, weight[, what]) for a surface things stand on
-(with a name from themes.SIT, a ledge that takes only what sits there: a fence's top, a far mesa),
+(with a name from themes.SIT, a ledge that takes only what sits there: a fence's top, a far mesa;
+outdoors "ground", a stand that takes what the ground takes),
 ("area", x0, y0, x1, y1, weight, front_scale, back_scale) for ground or floor where things lie
 strewn (smaller further back), ("float", x0, y0, x1, y1, weight, scale) for sky or water where things
 hang or swim, ("hang", ...) the same for a wall of hooks, ("water", ...) for a sea's surface, and
@@ -1143,13 +1144,14 @@ def circus(c, rng, theme, variant):
     for sx in (60, W - 300):
         c.rect(sx, 260, 240, 140, "#a0502a", rx=4)
         c.rect(sx, 390, 240, 16, p[3], rx=3)
-        zones.append(("shelf", sx + 10, sx + 230, 406, 170, 0.6))
-    # Balloons and stars tied on the bunting, masks and drums on the big top's rim.
+        zones.append(("shelf", sx + 10, sx + 230, 406, 170, 0.6, "ground"))
+    # Balloons and stars tied on the bunting, masks and drums on the big top's rim; what flies
+    # passes in front of the roof's slopes too, where the picture is seen on every screen.
     return zones + [("area", 20, 20, W - 20, horizon - 80, 4.0, 1.0, 0.65, "ground"),
                     ("rail", 30, W - 30, H - 52, 120, 1.2, "bunting"),
                     ("rail", tx - 400, tx + 400, horizon + 236, 130, 1.0, "big-top"),
-                    ("float", 40, horizon + 320, tx - 320, H - 200, 0.6, 0.7),
-                    ("float", tx + 320, horizon + 320, W - 40, H - 200, 0.6, 0.7)]
+                    ("float", 40, horizon + 320, tx - 150, H - 200, 0.6, 0.7),
+                    ("float", tx + 150, horizon + 320, W - 40, H - 200, 0.6, 0.7)]
 
 
 def harbour(c, rng, theme, variant):

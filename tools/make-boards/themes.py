@@ -186,7 +186,7 @@ THEMES = {
                  "popcorn", "ticket", "admission-tickets", "performing-arts", "lion", "elephant",
                  "monkey", "seal", "unicorn", "lollipop", "candy", "top-hat", "magic-wand", "drum",
                  "trumpet", "party-popper", "bullseye", "crown", "star", "soft-ice-cream",
-                 "ring", "tiger", "horse", "dog", "bear"],
+                 "ring", "tiger", "horse", "dog", "bear", "parrot", "sparkles"],
     },
     "harbour": {
         "scene": "harbour",
@@ -292,7 +292,7 @@ HANG = {
                "honeybee", "lady-beetle", "red-apple", "green-apple", "pear", "peach", "cherries", "chestnut",
                "coconut", "blossom", "cherry-blossom", "maple-leaf", "leaf-fluttering-in-wind", "beetle"},
     # On a circus's bunting line and the big top's rim: what is tied on by a string or a loop.
-    "bunting": {"balloon", "star", "ribbon", "red-paper-lantern"},
+    "bunting": {"balloon", "star", "ribbon", "red-paper-lantern", "performing-arts"},
     # Round the big top's rim: its decorations, a mask or a drum on a loop, and what a line holds.
     "big-top": {"balloon", "star", "ribbon", "red-paper-lantern", "performing-arts", "drum"},
     # In a fir's snowy boughs: birds, and on a festive board the ornaments tied on.
@@ -372,6 +372,20 @@ for _room in ("kitchen", "bakery"):
 ALOFT = {"star", "glowing-star", "comet", "sparkles", "cloud", "cloud-with-snow", "snowflake", "sun", "crescent-moon",
          "full-moon", "first-quarter-moon", "last-quarter-moon", "new-moon", "waxing-crescent-moon",
          "waning-gibbous-moon", "red-paper-lantern"}
+
+# What is tied on, strung up or perches, never lying on open ground outdoors (a bow in the sawdust,
+# an owl or a new-year bamboo in the snow look dropped).
+OFF_GROUND = {"ribbon", "red-paper-lantern", "balloon", "owl", "pine-decoration", "bell"}
+
+# Small creatures, drawn at this share of the size other things get (a bee beside a hen).
+SMALL_CREATURES = {"honeybee": 0.45, "ant": 0.4, "lady-beetle": 0.45, "bug": 0.45, "worm": 0.5, "beetle": 0.5,
+                   "snail": 0.55, "butterfly": 0.65, "scorpion": 0.6}
+
+
+def size_class(pic):
+    """The share of the usual size a picture is drawn at: small creatures are small."""
+    return SMALL_CREATURES.get(pic, 1.0)
+
 
 # Boats: on water, never on a pier or the sand.
 BOATS = {"ship", "sailboat", "canoe", "motor-boat", "passenger-ship", "speedboat", "ferry"}

@@ -2,7 +2,8 @@
 """The board generator's placement rules, on the layouts it makes for real boards: what hangs from
 a rail or a board is what can hang there, a room's floor holds only what lies on a floor, the
 seabed holds no fish, things on a shelf stand on it with their ink, no picture nor kind of thing
-is repeated far more often than the others, and outdoor boards fill their sky, trees and ledges, not only the ground."""
+is repeated far more often than the others, outdoor boards fill their sky, trees and ledges, not only the ground,
+with their items too, nothing tied on or perching lies on the ground, and small creatures are small."""
 import importlib.machinery
 import importlib.util
 import math
@@ -141,6 +142,40 @@ class PlacementRules(unittest.TestCase):
                 if o["zone"][0] in ("area", "shelf"):
                     self.assertNotIn(o["pic"], themes.ALOFT | themes.BOATS,
                                      "board %d (%s): %s on the %s" % (board, lay["theme"], o["pic"], o["zone"][0]))
+
+    def test_what_is_tied_on_or_perches_never_lies_on_the_ground(self):
+        # A bow or a lantern in the circus's sawdust, an owl or a new-year bamboo in the snow.
+        cases = [((16, 53), {"ribbon", "red-paper-lantern", "balloon"}),
+                 ((15, 51), {"owl", "pine-decoration", "bell"})]
+        for boards, aloft in cases:
+            for board in boards:
+                for o in pieces(board):
+                    zone = o["zone"]
+                    if zone[0] == "area" or (zone[0] == "shelf" and zone[-1] == "ground"):
+                        self.assertNotIn(o["pic"], aloft, "board %d: %s on the %s" % (board, o["pic"], zone[0]))
+
+    def test_small_creatures_are_small_beside_what_is_around_them(self):
+        # A bee beside a hen, an ant beside a sandwich: smaller than the median thing near it.
+        small = {"honeybee", "ant", "lady-beetle", "bug", "worm", "beetle", "snail"}
+        for board in OUTDOORS:
+            lay = layout(board)
+            clutter = lay["below"] + lay["above"]
+            for o in clutter:
+                if o["pic"] not in small:
+                    continue
+                around = [p["s"] for p in mb.hiding.near(o, clutter) if p["pic"] not in small]
+                if around:
+                    self.assertLess(o["s"], mb.hiding.median(around),
+                                    "board %d: a %s of %.0f px among things of %.0f px"
+                                    % (board, o["pic"], o["s"], mb.hiding.median(around)))
+
+    def test_outdoor_items_are_not_all_on_the_ground(self):
+        # Items spread over the picture's height as the clutter does: some hang, fly or sit up there.
+        for board in OUTDOORS:
+            lay = layout(board)
+            upper = [o["pic"] for o in lay["items"] if o["y"] > mb.H / 2]
+            self.assertGreaterEqual(len(upper), 2, "board %d (%s): items in the top half: %s"
+                                    % (board, lay["theme"], upper))
 
 
 if __name__ == "__main__":
