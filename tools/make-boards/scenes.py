@@ -169,6 +169,17 @@ def tiles(c, x0, y0, x1, y1, colour, size=60, grout="#ffffff"):
         y += size
 
 
+def room_floor(c, fy, p, tiled):
+    """A room's floor up to fy, tiled or of planks, and the skirting board along its back."""
+    if tiled:
+        tiles(c, 0, 0, W, fy, shade(p[2], 1.15), 90, shade(p[2], 0.8))
+        c.rect(0, 0, W, fy, c.vgrad(["#000000", "#000000"], 0, fy), 0.08)
+    else:
+        planks(c, 0, fy, p[2])
+    c.rect(0, fy - 6, W, 26, shade(p[3], 0.9))
+    c.rect(0, fy - 8, W, 6, "#000000", 0.2)
+
+
 def stripes(c, y0, y1, a, b, width=54):
     c.rect(0, y0, W, y1 - y0, a)
     x = 0
@@ -285,13 +296,7 @@ def room(c, rng, theme, variant):
     if kind == "music":
         frame_picture(c, rng, free[0] + 130, floor_y + 900, 200, 130, shade(p[3], 0.9), ["#f2d9a8", "#8ecae6", "#5a8a4a"])
     # Skirting board and floor.
-    if kind in ("kitchen", "lab", "bakery"):
-        tiles(c, 0, 0, W, floor_y, shade(p[2], 1.15), 90, shade(p[2], 0.8))
-        c.rect(0, 0, W, floor_y, c.vgrad(["#000000", "#000000"], 0, floor_y), 0.08)
-    else:
-        planks(c, 0, floor_y, p[2])
-    c.rect(0, floor_y - 6, W, 26, shade(p[3], 0.9))
-    c.rect(0, floor_y - 8, W, 6, "#000000", 0.2)
+    room_floor(c, floor_y, p, kind in ("kitchen", "lab", "bakery"))
     # Furniture.
     wood = p[3]
     if kind == "library":
@@ -487,13 +492,7 @@ def studio(c, rng, theme, variant, kind, fy):
     free = (W - 500, W - 30) if left else (30, 500)
     zones = []
     # The floor.
-    if kind == "lab":
-        tiles(c, 0, 0, W, fy, shade(p[2], 1.15), 90, shade(p[2], 0.8))
-        c.rect(0, 0, W, fy, c.vgrad(["#000000", "#000000"], 0, fy), 0.08)
-    else:
-        planks(c, 0, fy, p[2])
-    c.rect(0, fy - 6, W, 26, shade(p[3], 0.9))
-    c.rect(0, fy - 8, W, 6, "#000000", 0.2)
+    room_floor(c, fy, p, kind == "lab")
     if kind in ("toys", "music"):
         rug(c, W / 2, fy * 0.42, 400, 100, shade(p[4], 0.9), shade(p[4], 1.25))
 
